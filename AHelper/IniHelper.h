@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// Settings file access, one key per call. Values are plain text: nothing is
+// split at commas, unquoted or unescaped. A missing file or key gives the
+// default; a file that cannot be read gives the fixed fall-back ("" / -1 /
+// false). A write replaces the whole file atomically, so an interrupted
+// write never leaves half a file behind.
+QString ReadIniString(const QString &section, const QString &key, const QString &defaultValue, const QString &file);
+int ReadIniInteger(const QString &section, const QString &key, int defaultValue, const QString &file);
+bool ReadIniBool(const QString &section, const QString &key, bool defaultValue, const QString &file);
+bool WriteIniString(const QString &section, const QString &key, const QString &value, const QString &file);
+bool WriteIniInteger(const QString &section, const QString &key, int value, const QString &file);
+bool WriteIniBool(const QString &section, const QString &key, bool value, const QString &file);
+
+// The path a settings file name stands for: "Data\Config.ini" (exactly) is
+// taken beside the executable, any other name unchanged.
+QString IniPath(const QString &file);

@@ -1,0 +1,51 @@
+#pragma once
+#include "AHelper/Sqlite/ResultTable.h"
+#include "AHelper/Sqlite/SqlError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+
+// Access to SQLite database files through the run-time loaded library.
+//
+// Keying a connection costs one key derivation (tens of milliseconds), so one
+// keyed connection per file is kept for the life of the process instead of
+// opening the file for every statement. There is no transaction across
+// calls: every statement runs in autocommit mode and is committed before the
+// call returns. The connection is dropped and opened again when the file at
+// the path is replaced, and after an error that says the file or key is bad.
+namespace Database {
+
+using Params = QVariantList;
+
+// The key set on every connection opened from now on. Empty means "no key".
+void SetKey(const QByteArray &key);
+bool HasKey();
+
+// Runs a query and returns all of its rows.
+ResultTable Query(const QString &path, const QString &sql, const Params &params = {});
+// Runs one statement; returns the number of rows it changed.
+int Exec(const QString &path, const QString &sql, const Params &params = {});
+
+// An explicit transaction on one file, for work that must land whole (and
+// is faster in one piece). Rolled back unless Commit() was called.
+class Transaction
+{
+public:
+    explicit Transaction(const QString &path);
+    ~Transaction();
+    void Commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    QString m_path;
+    bool m_open = false;
+};
+
+// Closes every cached connection (the files may then be replaced or deleted).
+void CloseAll();
+// Number of keyed opens (key derivations) since start; for tests and benchmarks.
+int OpenCount();
+
+}  // namespace Database

@@ -1,0 +1,77 @@
+#include "app/Forms.h"
+#include "app/ufrmMain.h"
+#include "app/ufrmBigPic.h"
+#include "settings/ufrmSetting.h"
+
+#include <QWidget>
+
+TfrmMain *frmMain = nullptr;
+TfrmBigPic *frmBigPic = nullptr;
+TfrmWrong *frmWrong = nullptr;
+TfrmNotice *frmNotice = nullptr;
+TfrmTesting *frmTesting = nullptr;
+TfrmSubmit *frmSubmit = nullptr;
+TfrmScore *frmScore = nullptr;
+TfrmChapter *frmChapter = nullptr;
+TfrmSpecial *frmSpecial = nullptr;
+TfrmUserEdit *frmUserEdit = nullptr;
+TfrmUserManage *frmUserManage = nullptr;
+TfrmLogin *frmLogin = nullptr;
+TfrmScoreManage *frmScoreManage = nullptr;
+TfrmTestSearch *frmTestSearch = nullptr;
+TfrmTestView *frmTestView = nullptr;
+TfrmTestModify *frmTestModify = nullptr;
+TfrmTestModifySelectChapter *frmTestModifySelectChapter = nullptr;
+TfrmTestUpgrade *frmTestUpgrade = nullptr;
+TfrmSetting *frmSetting = nullptr;
+TfrmUndo *frmUndo = nullptr;
+
+void CreateForms()
+{
+    frmMain = new TfrmMain;
+    frmBigPic = new TfrmBigPic(frmMain);
+    // Windows of the later start-up steps are created here in this order:
+    // wrong, notice, testing, submit, score, chapter, special, user edit,
+    // user manage, login, score manage, test search, test view, test modify,
+    // modify-select-chapter, upgrade.
+    frmSetting = new TfrmSetting(frmMain);
+}
+
+void DestroyForms()
+{
+    delete frmMain;  // owns the other windows
+    frmMain = nullptr;
+    frmBigPic = nullptr;
+    frmWrong = nullptr;
+    frmNotice = nullptr;
+    frmTesting = nullptr;
+    frmSubmit = nullptr;
+    frmScore = nullptr;
+    frmChapter = nullptr;
+    frmSpecial = nullptr;
+    frmUserEdit = nullptr;
+    frmUserManage = nullptr;
+    frmLogin = nullptr;
+    frmScoreManage = nullptr;
+    frmTestSearch = nullptr;
+    frmTestView = nullptr;
+    frmTestModify = nullptr;
+    frmTestModifySelectChapter = nullptr;
+    frmTestUpgrade = nullptr;
+    frmSetting = nullptr;
+    frmUndo = nullptr;
+}
+
+void ShowWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ApplyExamQuestionFontSize(int size)
+{
+    Q_UNUSED(size);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// Every window of the program is created once at start-up, in a fixed
+// order, and lives until the program ends; closing a dialog only hides it.
+class TfrmMain;
+class TfrmBigPic;
+class TfrmWrong;
+class TfrmNotice;
+class TfrmTesting;
+class TfrmSubmit;
+class TfrmScore;
+class TfrmChapter;
+class TfrmSpecial;
+class TfrmUserEdit;
+class TfrmUserManage;
+class TfrmLogin;
+class TfrmScoreManage;
+class TfrmTestSearch;
+class TfrmTestView;
+class TfrmTestModify;
+class TfrmTestModifySelectChapter;
+class TfrmTestUpgrade;
+class TfrmSetting;
+class TfrmUndo;
+
+extern TfrmMain *frmMain;
+extern TfrmBigPic *frmBigPic;
+extern TfrmWrong *frmWrong;
+extern TfrmNotice *frmNotice;
+extern TfrmTesting *frmTesting;
+extern TfrmSubmit *frmSubmit;
+extern TfrmScore *frmScore;
+extern TfrmChapter *frmChapter;
+extern TfrmSpecial *frmSpecial;
+extern TfrmUserEdit *frmUserEdit;
+extern TfrmUserManage *frmUserManage;
+extern TfrmLogin *frmLogin;
+extern TfrmScoreManage *frmScoreManage;
+extern TfrmTestSearch *frmTestSearch;
+extern TfrmTestView *frmTestView;
+extern TfrmTestModify *frmTestModify;
+extern TfrmTestModifySelectChapter *frmTestModifySelectChapter;
+extern TfrmTestUpgrade *frmTestUpgrade;
+extern TfrmSetting *frmSetting;
+extern TfrmUndo *frmUndo;
+
+// Creates every window in the start-up order (the main window first).
+void CreateForms();
+// Deletes them again (tests create a fresh set per case).
+void DestroyForms();
+// Shows a non-modal window, bringing it forward if it is already open.
+class QWidget;
+void ShowWindow(QWidget *window);
+// Font size of the exam window's question text (no-op before it exists).
+void ApplyExamQuestionFontSize(int size);

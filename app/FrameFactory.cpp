@@ -1,0 +1,32 @@
+#include "app/FrameFactory.h"
+#include "app/Forms.h"
+#include "settings/uframSetting.h"
+#include "settings/uframTheme.h"
+#include "settings/ufrmSetting.h"
+
+#include <QLabel>
+
+QWidget *CreateNavigationFrame(int tag, QWidget *parent)
+{
+    switch (tag) {
+    case 11:
+        return new TframTheme(parent);
+    case 12:
+        return new TframSetting(parent);
+    default:
+        return new QLabel(parent);
+    }
+}
+
+void ShowLoginWindow()
+{
+}
+
+void ShowScoreWindow()
+{
+}
+
+void ShowSettingsWindow()
+{
+    ShowWindow(frmSetting);
+}

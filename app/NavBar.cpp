@@ -1,0 +1,129 @@
+#include "app/NavBar.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+NavBar::NavBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sfrmbr1"));
+    setAccessibleName(QStringLiteral("导航栏"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(1);
+    m_layout->addStretch(1);
+}
+
+void NavBar::addItem(int tag, const QString &caption, const QIcon &icon)
+{
+    QString text = caption;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    auto *title = new QToolButton(this);
+    title->setObjectName(QStringLiteral("navItem%1").arg(tag));
+    title->setText(text);
+    title->setAccessibleName(text.simplified());
+    title->setIcon(icon);
+    title->setIconSize(QSize(35, 35));
+    title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    title->setCheckable(true);
+    title->setFixedHeight(50);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    title->setProperty("navTitle", true);
+    auto *holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("navFrameHolder%1").arg(tag));
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holder->hide();
+    const int at = m_layout->count() - 1;  // before the stretch
+    m_layout->insertWidget(at, title);
+    m_layout->insertWidget(at + 1, holder, 0);
+    m_items.push_back({tag, title, holder, nullptr});
+    connect(title, &QToolButton::clicked, this, [this, tag] { toggle(tag); });
+}
+
+NavBar::Item *NavBar::find(int tag)
+{
+    for (Item &i : m_items)
+        if (i.tag == tag)
+            return &i;
+    return nullptr;
+}
+
+const NavBar::Item *NavBar::find(int tag) const
+{
+    for (const Item &i : m_items)
+        if (i.tag == tag)
+            return &i;
+    return nullptr;
+}
+
+QToolButton *NavBar::titleButton(int tag) const
+{
+    const Item *i = find(tag);
+    return i ? i->title : nullptr;
+}
+
+void NavBar::setItemVisible(int tag, bool visible)
+{
+    if (Item *i = find(tag)) {
+        i->title->setVisible(visible);
+        if (!visible && m_openTag == tag)
+            closeAll();
+    }
+}
+
+bool NavBar::isItemVisible(int tag) const
+{
+    const Item *i = find(tag);
+    return i && !i->title->isHidden();
+}
+
+QWidget *NavBar::openFrame() const
+{
+    const Item *i = find(m_openTag);
+    return i ? i->frame.data() : nullptr;
+}
+
+void NavBar::toggle(int tag)
+{
+    if (m_openTag == tag)
+        closeAll();
+    else
+        openItem(tag);
+}
+
+void NavBar::closeAll()
+{
+    for (Item &i : m_items) {
+        i.title->setChecked(false);
+        i.holder->hide();
+        if (i.frame)
+            i.frame->deleteLater();
+        i.frame = nullptr;
+    }
+    m_openTag = 0;
+    for (int i = 0; i < m_layout->count(); ++i)
+        m_layout->setStretch(i, 0);
+    m_layout->setStretch(m_layout->count() - 1, 1);
+}
+
+void NavBar::openItem(int tag)
+{
+    Item *item = find(tag);
+    if (!item || item->title->isHidden())
+        return;
+    closeAll();
+    m_openTag = tag;
+    item->title->setChecked(true);
+    if (m_factory) {
+        QWidget *frame = m_factory(tag, item->holder);
+        if (frame) {
+            frame->setAccessibleName(item->title->accessibleName());
+            item->holder->layout()->addWidget(frame);
+            item->frame = frame;
+        }
+    }
+    item->holder->show();
+    // The open frame takes the free height.
+    m_layout->setStretch(m_layout->count() - 1, 0);
+    m_layout->setStretch(m_layout->indexOf(item->holder), 1);
+}

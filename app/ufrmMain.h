@@ -1,0 +1,124 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <QVariantList>
+
+class NavBar;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class PictureBox;
+class SoundPlayer;
+
+// The main window: navigation bar on the left, the practice view on the
+// right (title line, question, picture, answer area and answer card).
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // Shell.
+    void ShowCartTitle();
+    void LoadDefaultUser();
+    void SetUserCaption(const QString &name);
+    NavBar *navBar() const { return sfrmbr1; }
+    QMenu *quickMenu() const { return pmQuickMenu; }
+    QWidget *sfrmbr1Items0CreateFrame(int tag, QWidget *parent);
+    void tmClearMemoryTimer();
+    int clearMemoryCounter() const { return FClearMemoryCounter; }
+    int trimCount() const { return FTrimCount; }
+
+    // Answer card.
+    void setStringGridContent(const QString &query, const QVariantList &params = {});
+    void MoveFocus(int n);
+    void GetCellText(int column, int row);
+    void SaveLastTestID();
+    // Question display and answering.
+    void ShowTest();
+    void MoveTest(bool forward);
+    void AnswerTest(const QString &key);
+    void ReadTest(const QString &text);
+    void SetQuestionFontSize(int size);
+    void cbAutoNextChange();
+    void tmAutoNextTimer();
+    void setAutoWrongClear(bool on) { FIsAutoSetIsWrongFalse = on; }
+    bool autoWrongClear() const { return FIsAutoSetIsWrongFalse; }
+    QGroupBox *questionBox() const { return gbQuestion; }
+    SoundPlayer *soundPlayer() const { return FSound; }
+    void setSoundPlayer(SoundPlayer *player);
+
+    // Read by tests and the practice dialogs.
+    int testCount() const { return FTestCount; }
+    int currentIndex() const { return FIndex; }
+    QString cellText() const { return FCellText; }
+    QString testId() const { return FTestID; }
+    int testType() const { return FTestType; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void buildPracticeView(QWidget *host);
+    void buildAnswerArea();
+    void btnAClick();
+    void btnSelectedOKClick();
+    void btnPreClick();
+    void btnNextClick();
+    void btnSetWrongClick();
+    void btnShowAnswerClick();
+    void imgTestClick();
+    void sgShowSelectCell(int row, int column);
+    void sgHideSelectCell(int row, int column);
+    bool FormKeyPress(int key, const QString &text);
+    void setAnalysisVisible(bool visible);
+    void playAnswerSound(bool right);
+
+    // Shell controls.
+    NavBar *sfrmbr1 = nullptr;
+    QGroupBox *gbQuestion = nullptr;
+    QMenu *pmQuickMenu = nullptr;
+    QTimer *tmClearMemory = nullptr;
+    int FClearMemoryCounter = 5;
+    int FTrimCount = 0;
+    bool FShown = false;
+
+    // Practice view.
+    QLabel *lblQuestion = nullptr;
+    PictureBox *imgTest = nullptr;
+    QGroupBox *gbAnswerArea = nullptr;
+    QPushButton *btnA = nullptr, *btnB = nullptr, *btnC = nullptr, *btnD = nullptr;
+    QPushButton *btnRight = nullptr, *btnWrong = nullptr, *btnSelectedOK = nullptr;
+    QPushButton *btnSetWrong = nullptr, *btnShowAnswer = nullptr, *btnPre = nullptr, *btnNext = nullptr;
+    QLabel *imgRight = nullptr, *imgWrong = nullptr;
+    QLabel *lbl1 = nullptr, *lblUserAnswer = nullptr, *lbl2 = nullptr, *lblAnswer = nullptr;
+    QComboBox *cbAutoNext = nullptr;
+    QLabel *lblAutoNext = nullptr;
+    QToolButton *btnUser = nullptr;
+    QTableWidget *sgShow = nullptr;
+    QTableWidget *sgHide = nullptr;
+    QTextEdit *memAnalysis = nullptr;
+    QTimer *tmAutoNext = nullptr;
+    SoundPlayer *FSound = nullptr;
+
+    // The card and the current question.
+    int FTestCount = 0;
+    int FIndex = 0;
+    QString FCellText, FTestID, FUserAnswer, FUserScore;
+    QString FSpecialID, FAnswer;
+    int FTestType = 0;
+    bool FIsAutoSetIsWrongFalse = false;
+    bool FLoading = false;
+};

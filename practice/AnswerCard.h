@@ -1,0 +1,26 @@
+#pragma once
+#include <QStyledItemDelegate>
+
+class QTableWidget;
+
+// Shared by the practice and exam answer cards: a visible grid of numbers
+// and its hidden twin holding one cell text per question.
+void SetupCardGrids(QTableWidget *visible, QTableWidget *hidden, int columns);
+// Empties every cell of both grids and gives them rows for count questions
+// (at least one row).
+void ResetCardGrids(QTableWidget *visible, QTableWidget *hidden, int count);
+void SetCardCell(QTableWidget *visible, QTableWidget *hidden, int number, const QString &cellText);
+QString CardCellText(QTableWidget *hidden, int column, int row);
+
+// Paints a visible cell green for a right answer and red for a wrong one,
+// reading the hidden twin's cell text.
+class CardDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    CardDelegate(QTableWidget *hidden, QObject *parent);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    QTableWidget *m_hidden;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QSlider;
+
+// The settings dialog. Creating it loads every setting into memory; each
+// change is written to the settings file at once.
+class TfrmSetting : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmSetting(QWidget *parent = nullptr);
+
+    // Used when read-aloud fails: unticks the box and runs its handler.
+    void SwitchReadTestOff();
+    // Read-aloud cannot work: switch it off, tell the user, open the voice help.
+    void SpeechFailed();
+    // Shared by the practice and exam windows.
+    static void ApplyQuestionFontSize(int size);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+    void LoadSettings();
+    void ShowStatus();
+    void SelectVoice();
+    void edtTextChange(QLineEdit *edit, const QString &key, QString *variable);
+    void cbbFontSizeChange();
+    void cbbSoundChange();
+    void chkAutoClick(QCheckBox *box, const QString &key, bool *variable);
+    void chkReadTestClick();
+    void cbbVoiceChange();
+    void trckbrVolumeChange();
+    void trckbrRateChange();
+
+    QLineEdit *edtSoftName, *edtExamRoom, *edtExamNO;
+    QComboBox *cbbFontSize, *cbbSound, *cbbVoice;
+    QCheckBox *chkAutoNext, *chkAutoAnalysis, *chkAutoAnswer, *chkReadTest;
+    QSlider *trckbrVolume, *trckbrRate;
+    QGroupBox *grpHotkey;
+    QLineEdit *edtHotkeyPreTest, *edtHotkeyNextTest, *edtHotkeySelectOK, *edtHotkeyRight, *edtHotkeyWrong;
+    QLineEdit *edtHotkeyA, *edtHotkeyB, *edtHotkeyC, *edtHotkeyD;
+};
+
+// Opens the page that explains how to install a Chinese voice.
+void ShowVoiceHelp();

@@ -1,0 +1,235 @@
+#include "tools/bankbuild/BankValidator.h"
+#include "AHelper/DriverHelper.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+QString normalise(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            out += c.toLower();
+    return out;
+}
+
+std::vector<quint32> bigrams(const QString &text)
+{
+    const QString n = normalise(text);
+    std::vector<quint32> grams;
+    for (int i = 0; i + 1 < n.size(); ++i)
+        grams.push_back((quint32(n[i].unicode()) << 16) | n[i + 1].unicode());
+    std::sort(grams.begin(), grams.end());
+    return grams;
+}
+
+double dice(const std::vector<quint32> &a, const std::vector<quint32> &b)
+{
+    if (a.empty() && b.empty())
+        return 1.0;
+    size_t i = 0, j = 0, common = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] == b[j]) {
+            ++common;
+            ++i;
+            ++j;
+        } else if (a[i] < b[j]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return 2.0 * double(common) / double(a.size() + b.size());
+}
+
+// Pools of questions that one learner meets together; near-duplicates are
+// looked for inside a pool.
+QString poolOf(const QString &table)
+{
+    if (table == QLatin1String("tb_km1_chapter7_motuo") || table == QLatin1String("tb_km4_chapter8_motuo"))
+        return table;
+    return table.startsWith(QLatin1String("tb_km4")) ? QStringLiteral("km4") : QStringLiteral("km1");
+}
+
+struct Minimum
+{
+    const char *table;
+    int questions;
+    int pictures;
+};
+
+const Minimum kMinimums[] = {
+    {"tb_km1_chapter1", 300, 0},  {"tb_km1_chapter2", 250, 150},       {"tb_km1_chapter3", 250, 0},
+    {"tb_km1_chapter4", 100, 40}, {"tb_km1_chapter5_keche", 60, 0},    {"tb_km1_chapter6_huoche", 60, 0},
+    {"tb_km1_chapter7_motuo", 300, 0}, {"tb_km4_chapter8_motuo", 150, 0},
+    {"tb_km4_chapter1", 40, 0},   {"tb_km4_chapter2", 40, 0},          {"tb_km4_chapter3", 40, 0},
+    {"tb_km4_chapter4", 40, 0},   {"tb_km4_chapter5", 40, 0},          {"tb_km4_chapter6", 40, 0},
+    {"tb_km4_chapter7", 40, 0},
+};
+
+void checkQuestion(const SourceChapter &ch, const SourceQuestion &q, const QSet<QString> &pictures, SourceErrors &errors)
+{
+    auto err = [&](const QString &m) { errors.add(ch.file, q.line, m); };
+    if (q.question.isEmpty())
+        err(QStringLiteral("empty question text"));
+    if (q.analysis.isEmpty())
+        err(QStringLiteral("empty analysis"));
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQR");
+    for (int i = 0; i < q.special.size(); ++i) {
+        if (!letters.contains(q.special[i]))
+            err(QStringLiteral("special holds \"%1\", not a topic letter A-R").arg(q.special[i]));
+        else if (q.special.indexOf(q.special[i]) != i)
+            err(QStringLiteral("special letter %1 given twice").arg(q.special[i]));
+    }
+    const int kinds = int(q.special.contains(QLatin1Char('C'))) + int(q.special.contains(QLatin1Char('D')))
+        + int(q.special.contains(QLatin1Char('E')));
+    if (kinds != 1)
+        err(QStringLiteral("special needs exactly one kind letter C, D or E"));
+    const char kind = KindOf(q.special);
+    const QStringList options = {q.optionA, q.optionB, q.optionC, q.optionD};
+    if (kind == 'C' || kind == 'D') {
+        if (std::any_of(options.begin(), options.end(), [](const QString &o) { return o.isEmpty(); }))
+            err(QStringLiteral("a choice question needs the four options a, b, c, d"));
+        QStringList distinct = options;
+        distinct.removeDuplicates();
+        if (distinct.size() != options.size())
+            err(QStringLiteral("two options have the same text"));
+        static const QStringList singles = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+        if (kind == 'C' && !singles.contains(q.answer))
+            err(QStringLiteral("single choice (C) needs one answer letter A-D, found \"%1\"").arg(q.answer));
+        if (kind == 'D') {
+            bool ordered = q.answer.size() >= 2 && q.answer.size() <= 4;
+            for (int i = 0; ordered && i < q.answer.size(); ++i)
+                ordered = QStringLiteral("ABCD").contains(q.answer[i]) && (i == 0 || q.answer[i - 1] < q.answer[i]);
+            if (!ordered)
+                err(QStringLiteral("multiple choice (D) needs 2-4 answer letters in A-D order, found \"%1\"").arg(q.answer));
+        }
+    } else if (kind == 'E') {
+        if (q.hasOptions)
+            err(QStringLiteral("a true/false question (E) has no options"));
+        if (q.answer != QStringLiteral("对") && q.answer != QStringLiteral("错"))
+            err(QStringLiteral("true/false (E) needs the answer 对 or 错, found \"%1\"").arg(q.answer));
+    }
+    const bool hasPic = !q.pic.isEmpty();
+    if (q.special.contains(QLatin1Char('A')) == q.special.contains(QLatin1Char('B')))
+        err(QStringLiteral("special needs exactly one of A (text) or B (picture)"));
+    else if (q.special.contains(QLatin1Char('B')) != hasPic)
+        err(hasPic ? QStringLiteral("a question with a picture is B, not A") : QStringLiteral("a B question needs a picture"));
+    const bool gif = q.pic.endsWith(QLatin1String(".gif"));
+    if (hasPic && !gif && !q.pic.endsWith(QLatin1String(".jpg")))
+        err(QStringLiteral("picture \"%1\" must end in .jpg or .gif").arg(q.pic));
+    if (q.special.contains(QLatin1Char('Q')) != gif)
+        err(QStringLiteral("Q (animation) goes exactly with a .gif picture"));
+    if (hasPic && !pictures.contains(q.pic))
+        err(QStringLiteral("picture \"%1\" has no source in data/pictures").arg(q.pic));
+}
+
+}  // namespace
+
+char KindOf(const QString &special)
+{
+    const QString up = special.toUpper();
+    char kind = 0;
+    if (up.contains(QLatin1Char('C'))) kind = 'C';
+    if (up.contains(QLatin1Char('D'))) kind = 'D';
+    if (up.contains(QLatin1Char('E'))) kind = 'E';
+    return kind;
+}
+
+double TextSimilarity(const QString &a, const QString &b)
+{
+    return dice(bigrams(a), bigrams(b));
+}
+
+QSet<QString> AvailablePictures(const QString &pictureDir)
+{
+    QSet<QString> names;
+    QDir dir(pictureDir);
+    for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString n = fi.fileName();
+        if (fi.isFile() && n.endsWith(QLatin1String(".svg")))
+            names.insert(n.left(n.size() - 4) + QStringLiteral(".jpg"));
+        else if (fi.isFile() && (n.endsWith(QLatin1String(".jpg")) || n.endsWith(QLatin1String(".gif"))))
+            names.insert(n);
+        else if (fi.isDir() && n.endsWith(QLatin1String(".gif.d")))
+            names.insert(n.left(n.size() - 2));
+    }
+    return names;
+}
+
+void ValidateBank(const QVector<SourceChapter> &chapters, const QSet<QString> &pictures,
+                  const ValidationOptions &options, SourceErrors &errors)
+{
+    QSet<QString> tables;
+    for (const SourceChapter &ch : chapters) {
+        if (!FindChapterTable(ch.table))
+            errors.add(ch.file, 1, QStringLiteral("\"%1\" is not a chapter table").arg(ch.table));
+        else if (ch.file != ch.table + QStringLiteral(".txt"))
+            errors.add(ch.file, 1, QStringLiteral("the file of table %1 must be named %1.txt").arg(ch.table));
+        if (tables.contains(ch.table))
+            errors.add(ch.file, 1, QStringLiteral("table %1 has two source files").arg(ch.table));
+        tables.insert(ch.table);
+        for (const SourceQuestion &q : ch.questions)
+            checkQuestion(ch, q, pictures, errors);
+    }
+    for (const ChapterTable &t : ChapterTables())
+        if (!tables.contains(t.table))
+            errors.add(t.table + QStringLiteral(".txt"), 0, QStringLiteral("source file missing"));
+
+    // Near-duplicates: the same picture (or none) and nearly the same text.
+    struct Item { const SourceChapter *ch; const SourceQuestion *q; std::vector<quint32> grams; };
+    QMap<QString, std::vector<Item>> pools;
+    for (const SourceChapter &ch : chapters)
+        for (const SourceQuestion &q : ch.questions)
+            pools[poolOf(ch.table) + QLatin1Char('|') + q.pic].push_back(
+                {&ch, &q, bigrams(q.question + q.optionA + q.optionB + q.optionC + q.optionD)});
+    for (const auto &pool : pools) {
+        for (size_t i = 0; i < pool.size(); ++i)
+            for (size_t j = i + 1; j < pool.size(); ++j) {
+                const double s = dice(pool[i].grams, pool[j].grams);
+                if (s >= options.nearDuplicateThreshold)
+                    errors.add(pool[j].ch->file, pool[j].q->line,
+                               QStringLiteral("near-duplicate (%1%) of %2:%3")
+                                   .arg(int(s * 100))
+                                   .arg(pool[i].ch->file)
+                                   .arg(pool[i].q->line));
+            }
+    }
+
+    if (!options.requireMinimums)
+        return;
+    for (const Minimum &m : kMinimums) {
+        const auto it = std::find_if(chapters.begin(), chapters.end(),
+                                     [&](const SourceChapter &c) { return c.table == QLatin1String(m.table); });
+        const int count = it == chapters.end() ? 0 : int(it->questions.size());
+        const int pics = it == chapters.end() ? 0
+            : int(std::count_if(it->questions.begin(), it->questions.end(), [](const SourceQuestion &q) { return !q.pic.isEmpty(); }));
+        const QString file = QLatin1String(m.table) + QStringLiteral(".txt");
+        if (count < m.questions)
+            errors.add(file, 0, QStringLiteral("holds %1 questions, at least %2 needed").arg(count).arg(m.questions));
+        if (pics < m.pictures)
+            errors.add(file, 0, QStringLiteral("holds %1 picture questions, at least %2 needed").arg(pics).arg(m.pictures));
+    }
+    int km4 = 0, km4Multi = 0, motoMulti = 0;
+    for (const SourceChapter &ch : chapters) {
+        for (const SourceQuestion &q : ch.questions) {
+            const bool multi = KindOf(q.special) == 'D';
+            if (ch.table.startsWith(QLatin1String("tb_km4_chapter")) && ch.table != QLatin1String("tb_km4_chapter8_motuo")) {
+                ++km4;
+                km4Multi += multi;
+            } else if (ch.table == QLatin1String("tb_km4_chapter8_motuo")) {
+                motoMulti += multi;
+            }
+        }
+    }
+    if (km4 < 500)
+        errors.add(QStringLiteral("tb_km4_chapter1..7"), 0, QStringLiteral("hold %1 questions together, at least 500 needed").arg(km4));
+    if (km4Multi < 100)
+        errors.add(QStringLiteral("tb_km4_chapter1..7"), 0, QStringLiteral("hold %1 multiple-choice questions, at least 100 needed").arg(km4Multi));
+    if (motoMulti < 30)
+        errors.add(QStringLiteral("tb_km4_chapter8_motuo.txt"), 0, QStringLiteral("holds %1 multiple-choice questions, at least 30 needed").arg(motoMulti));
+}

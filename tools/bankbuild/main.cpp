@@ -1,0 +1,75 @@
+// Builds the keyed question-bank database from the plain-text sources.
+#include "tools/bankbuild/BankSource.h"
+#include "tools/bankbuild/BankValidator.h"
+#include "tools/bankbuild/BankWriter.h"
+#include "AHelper/Sqlite/Database.h"
+#include "AHelper/Sqlite/SqliteLibrary.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // SVG text needs a GUI application object; no window is ever shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Builds the question-bank database from data/."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("source"), QStringLiteral("Folder holding bank/ and pictures/."), QStringLiteral("dir")});
+    p.addOption({QStringLiteral("out"), QStringLiteral("Database file to create."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("sqlite-lib"), QStringLiteral("SQLite library with encryption."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("key-file"), QStringLiteral("File holding the database key."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("admin-password-file"), QStringLiteral("File holding the administrator's initial password."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("summary"), QStringLiteral("Write the Markdown summary here."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("require-minimums"), QStringLiteral("Refuse a bank below the product's chapter minimums.")});
+    p.addOption({QStringLiteral("check"), QStringLiteral("Only check the sources.")});
+    p.process(app);
+
+    auto readSecret = [&](const QString &option) {
+        QFile f(p.value(option));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bankbuild: cannot read --%s\n", qPrintable(option));
+            std::exit(2);
+        }
+        return QString::fromUtf8(f.readAll()).trimmed();
+    };
+
+    const QString source = p.value(QStringLiteral("source"));
+    SourceErrors errors;
+    const QVector<SourceChapter> chapters = ParseBank(source, errors);
+    ValidationOptions options;
+    options.requireMinimums = p.isSet(QStringLiteral("require-minimums"));
+    ValidateBank(chapters, AvailablePictures(QDir(source).filePath(QStringLiteral("pictures"))), options, errors);
+    if (!errors.isEmpty()) {
+        for (const QString &m : errors.messages)
+            std::fprintf(stderr, "%s\n", qPrintable(m));
+        std::fprintf(stderr, "bankbuild: %d problem(s) in the sources\n", int(errors.messages.size()));
+        return 1;
+    }
+    if (p.isSet(QStringLiteral("summary"))) {
+        QSaveFile out(p.value(QStringLiteral("summary")));
+        if (!out.open(QIODevice::WriteOnly) || out.write(BankSummary(chapters).toUtf8()) < 0 || !out.commit()) {
+            std::fprintf(stderr, "bankbuild: cannot write the summary\n");
+            return 1;
+        }
+    }
+    if (p.isSet(QStringLiteral("check")))
+        return 0;
+    try {
+        SqliteLibrary::Load(p.value(QStringLiteral("sqlite-lib")));
+        Database::SetKey(readSecret(QStringLiteral("key-file")).toUtf8());
+        BankBuildInput input{source, p.value(QStringLiteral("out")), readSecret(QStringLiteral("admin-password-file"))};
+        WriteBank(input, chapters);
+        Database::CloseAll();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bankbuild: %s\n", e.what());
+        QFile::remove(p.value(QStringLiteral("out")));
+        return 1;
+    }
+    return 0;
+}
