@@ -1,0 +1,48 @@
+#include "practice/SoundPlayer.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+class TestSounds : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clipsAreMonoPcm16kHz16Bit_data()
+    {
+        QTest::addColumn<QString>("clip");
+        for (const char *voice : {"CHILD", "CHINESE", "YUEYU", "ENGLISH"})
+            for (const char *kind : {"RIGHT", "WRONG"})
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(voice), QLatin1String(kind))))
+                    << QStringLiteral("%1_%2").arg(QLatin1String(voice), QLatin1String(kind));
+    }
+    void clipsAreMonoPcm16kHz16Bit()
+    {
+        QFETCH(QString, clip);
+        QFile f(QStringLiteral(":/sounds/") + clip);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray h = f.read(44);
+        QCOMPARE(h.left(4), QByteArray("RIFF"));
+        QCOMPARE(h.mid(8, 4), QByteArray("WAVE"));
+        QCOMPARE(h.mid(12, 4), QByteArray("fmt "));
+        auto u16 = [&](int at) { return qFromLittleEndian<quint16>(h.constData() + at); };
+        auto u32 = [&](int at) { return qFromLittleEndian<quint32>(h.constData() + at); };
+        QCOMPARE(u16(20), quint16(1));       // PCM
+        QCOMPARE(u16(22), quint16(1));       // one channel
+        QCOMPARE(u32(24), quint32(16000));   // samples per second
+        QCOMPARE(u16(34), quint16(16));      // bits per sample
+        QVERIFY(f.size() > 16000 / 4);       // at least a quarter of a second of sound
+    }
+
+    void clipsAreFoundWhateverTheCase()
+    {
+        QCOMPARE(SoundPlayer::ClipFor(0, true), QStringLiteral("Child_Right"));
+        QCOMPARE(SoundPlayer::ClipFor(2, false), QStringLiteral("Yueyu_Wrong"));
+        QCOMPARE(SoundPlayer::ClipFor(4, true), QString());
+        QCOMPARE(SoundPlayer::ResourceFor(QStringLiteral("Chinese_Wrong")), QStringLiteral(":/sounds/CHINESE_WRONG"));
+        QCOMPARE(SoundPlayer::ResourceFor(QStringLiteral("english_right")), QStringLiteral(":/sounds/ENGLISH_RIGHT"));
+        QCOMPARE(SoundPlayer::ResourceFor(QStringLiteral("Nothing")), QString());
+    }
+};
+
+QTEST_MAIN(TestSounds)
+#include "tst_sounds.moc"

@@ -1,0 +1,135 @@
+#include "app/Forms.h"
+#include "app/ufrmMain.h"
+#include "AHelper/AppSettings.h"
+#include "AHelper/IniHelper.h"
+#include "settings/ufrmSetting.h"
+#include "tests/support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+template <typename T>
+T *control(const char *name)
+{
+    T *w = frmSetting->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+QString stored(const TestEnv &env, const char *key)
+{
+    return ReadIniString(QStringLiteral("Main"), QLatin1String(key), QStringLiteral("<none>"), env.configFile());
+}
+}  // namespace
+
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { DestroyForms(); }
+
+    void defaultsWithoutSettingsFileAndLoadingWritesNothing()
+    {
+        TestEnv env;
+        QFile::remove(env.configFile());
+        CreateForms();
+        QCOMPARE(Config.FontSize, 18);
+        QCOMPARE(Config.ExamRoom, QStringLiteral("澄川考场"));
+        QCOMPARE(Config.ExamNO, QStringLiteral("第 01 考台"));
+        QVERIFY(Config.AutoNext && Config.AutoAnswer && Config.AutoAnalysis && Config.ReadTest);
+        QCOMPARE(Config.Volume, 100);
+        QCOMPARE(Config.HotkeyPreTest, QStringLiteral("←"));
+        QCOMPARE(Config.Voice, QStringLiteral("name=Chinese (Mandarin)"));
+        QCOMPARE(env.speech.selected, QStringLiteral("Chinese (Mandarin)"));
+        QCOMPARE(env.speech.volume, 100);
+        QCOMPARE(control<QComboBox>("cbbFontSize")->currentText(), QStringLiteral("18"));
+        QCOMPARE(control<QComboBox>("cbbFontSize")->itemText(0), QStringLiteral("16"));
+        QVERIFY(!control<QGroupBox>("grpHotkey")->isEnabled());
+        QVERIFY(!QFile::exists(env.configFile()));
+    }
+
+    void editsAreWrittenAtOnceTrimmed()
+    {
+        TestEnv env;
+        CreateForms();
+        frmSetting->show();
+        QCOMPARE(frmSetting->windowTitle(), QStringLiteral("系统设置    "));
+        control<QLineEdit>("edtExamRoom")->setText(QStringLiteral("第二考场  "));
+        QCOMPARE(Config.ExamRoom, QStringLiteral("第二考场"));
+        QCOMPARE(stored(env, "ExamRoom"), QStringLiteral("第二考场"));
+        QVERIFY(frmSetting->windowTitle().startsWith(QStringLiteral("系统设置    修改成功 ")));
+
+        control<QComboBox>("cbbSound")->setCurrentIndex(2);
+        QCOMPARE(stored(env, "Sound"), QStringLiteral("2"));
+        QCOMPARE(Config.Sound, 2);
+
+        control<QCheckBox>("chkAutoNext")->click();
+        QVERIFY(!Config.AutoNext);
+        QCOMPARE(stored(env, "AutoNext"), QStringLiteral("0"));
+
+        control<QSlider>("trckbrRate")->setValue(-4);
+        QCOMPARE(env.speech.rate, -4);
+        QCOMPARE(stored(env, "Rate"), QStringLiteral("-4"));
+
+        control<QComboBox>("cbbVoice")->setCurrentIndex(1);
+        QCOMPARE(env.speech.selected, QStringLiteral("Chinese (Cantonese)"));
+        QCOMPARE(stored(env, "Voice"), QStringLiteral("1"));
+    }
+
+    void fontSizeTakesDigitsOnlyAndAppliesAtOnce()
+    {
+        TestEnv env;
+        CreateForms();
+        QComboBox *box = control<QComboBox>("cbbFontSize");
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("2x4"));
+        QCOMPARE(box->currentText(), QStringLiteral("24"));
+        QCOMPARE(stored(env, "FontSize"), QStringLiteral("24"));
+        QCOMPARE(frmMain->findChild<QLabel *>(QStringLiteral("lblQuestion"))->font().pointSize(), 24);
+        box->lineEdit()->clear();  // an empty box writes nothing
+        QCOMPARE(stored(env, "FontSize"), QStringLiteral("24"));
+        QCOMPARE(Config.FontSize, 24);
+    }
+
+    void readAloudSwitchEnablesVoiceControlsAndSurvivesRestart()
+    {
+        TestEnv env;
+        CreateForms();
+        QCheckBox *read = control<QCheckBox>("chkReadTest");
+        read->click();
+        QVERIFY(!Config.ReadTest);
+        QVERIFY(!control<QComboBox>("cbbVoice")->isEnabled());
+        QVERIFY(!control<QSlider>("trckbrVolume")->isEnabled());
+        DestroyForms();
+        CreateForms();
+        QVERIFY(!control<QCheckBox>("chkReadTest")->isChecked());
+        control<QCheckBox>("chkReadTest")->click();
+        QVERIFY(control<QSlider>("trckbrRate")->isEnabled());
+        QCOMPARE(stored(env, "ReadTest"), QStringLiteral("1"));
+    }
+
+    void noSpeechEngineSwitchesReadAloudOffAndKeepsLoading()
+    {
+        TestEnv env;
+        env.speech.available = false;
+        QVERIFY(AppSettings::WriteInt(QStringLiteral("Volume"), 40));
+        CreateForms();
+        QCOMPARE(env.dialogs.infos.size(), 1);
+        QVERIFY(env.dialogs.infos.first().startsWith(QStringLiteral("1.您还没有安装语音库")));
+        QCOMPARE(env.dialogs.urls.size(), 1);
+        QVERIFY(env.dialogs.urls.first().endsWith(QStringLiteral("Data/VoiceHelp.html")));
+        QVERIFY(!Config.ReadTest);
+        QCOMPARE(stored(env, "ReadTest"), QStringLiteral("0"));
+        QCOMPARE(Config.Volume, 40);  // loading went on past the voice
+        QCOMPARE(Config.HotkeyD, QStringLiteral("D"));
+    }
+};
+
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_ui_settings.moc"
