@@ -26,6 +26,10 @@ void ShowScoreWindow()
 {
 }
 
+void ShowExamNotice()
+{
+}
+
 void ShowSettingsWindow()
 {
     ShowWindow(frmSetting);

@@ -9,3 +9,5 @@ QWidget *CreateNavigationFrame(int tag, QWidget *parent);
 void ShowLoginWindow();
 void ShowScoreWindow();
 void ShowSettingsWindow();
+// The exam notice of the current group (the practice entry "全真模拟").
+void ShowExamNotice();
