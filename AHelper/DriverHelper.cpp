@@ -13,21 +13,26 @@ QString CurrentUserID, CurrentRealName, CurrentIDNumber, CurrentPWD;
 
 const QVector<CarEntry> &Cars()
 {
+    const QStringList km1 = {QStringLiteral("tb_km1_chapter1"), QStringLiteral("tb_km1_chapter2"),
+                             QStringLiteral("tb_km1_chapter3"), QStringLiteral("tb_km1_chapter4")};
+    QStringList km4;
+    for (int i = 1; i <= 7; ++i)
+        km4 << QStringLiteral("tb_km4_chapter%1").arg(i);
     static const QVector<CarEntry> cars = {
         {1, QStringLiteral("小车类科目一"), QStringLiteral("tb_km1_pic"), QStringLiteral("vb_km1_1xiaoche"),
-         QStringLiteral("vb_km1_1xiaoche_exam"), QStringLiteral("vb_km1_1xiaoche_chapter"), QStringLiteral("vb_km1_1xiaoche_special")},
+         QStringLiteral("vb_km1_1xiaoche_exam"), QStringLiteral("vb_km1_1xiaoche_chapter"), QStringLiteral("vb_km1_1xiaoche_special"), km1},
         {2, QStringLiteral("客车类科目一"), QStringLiteral("tb_km1_pic"), QStringLiteral("vb_km1_2keche"),
-         QStringLiteral("vb_km1_2keche_exam"), QStringLiteral("vb_km1_2keche_chapter"), QStringLiteral("vb_km1_2keche_special")},
+         QStringLiteral("vb_km1_2keche_exam"), QStringLiteral("vb_km1_2keche_chapter"), QStringLiteral("vb_km1_2keche_special"), km1 + QStringList{QStringLiteral("tb_km1_chapter5_keche")}},
         {3, QStringLiteral("货车类科目一"), QStringLiteral("tb_km1_pic"), QStringLiteral("vb_km1_3huoche"),
-         QStringLiteral("vb_km1_3huoche_exam"), QStringLiteral("vb_km1_3huoche_chapter"), QStringLiteral("vb_km1_3huoche_special")},
+         QStringLiteral("vb_km1_3huoche_exam"), QStringLiteral("vb_km1_3huoche_chapter"), QStringLiteral("vb_km1_3huoche_special"), km1 + QStringList{QStringLiteral("tb_km1_chapter6_huoche")}},
         {4, QStringLiteral("摩托车科目一"), QStringLiteral("tb_km1_pic"), QStringLiteral("vb_km1_4motuo"),
-         QStringLiteral("vb_km1_4motuo_exam"), QStringLiteral("vb_km1_4motuo_chapter"), QStringLiteral("vb_km1_4motuo_special")},
+         QStringLiteral("vb_km1_4motuo_exam"), QStringLiteral("vb_km1_4motuo_chapter"), QStringLiteral("vb_km1_4motuo_special"), {QStringLiteral("tb_km1_chapter7_motuo")}},
         {5, QStringLiteral("恢复驾驶资格考试"), QStringLiteral("tb_km1_pic"), QStringLiteral("vb_km1_5huifu"),
-         QStringLiteral("vb_km1_5huifu_exam"), QStringLiteral("vb_km1_5huifu_chapter"), QStringLiteral("vb_km1_5huifu_special")},
+         QStringLiteral("vb_km1_5huifu_exam"), QStringLiteral("vb_km1_5huifu_chapter"), QStringLiteral("vb_km1_5huifu_special"), km1},
         {6, QStringLiteral("安全文明驾驶常识"), QStringLiteral("tb_km4_pic"), QStringLiteral("vb_km4"),
-         QStringLiteral("vb_km4_exam"), QStringLiteral("vb_km4_chapter"), QStringLiteral("vb_km4_special")},
+         QStringLiteral("vb_km4_exam"), QStringLiteral("vb_km4_chapter"), QStringLiteral("vb_km4_special"), km4},
         {7, QStringLiteral("摩托车科目四"), QStringLiteral("tb_km1_pic"), QStringLiteral("vb_km4_4motuo"),
-         QStringLiteral("vb_km4_4motuo_exam"), QStringLiteral("vb_km4_4motuo_chapter"), QStringLiteral("vb_km4_4motuo_special")},
+         QStringLiteral("vb_km4_4motuo_exam"), QStringLiteral("vb_km4_4motuo_chapter"), QStringLiteral("vb_km4_4motuo_special"), {QStringLiteral("tb_km4_chapter8_motuo")}},
     };
     return cars;
 }

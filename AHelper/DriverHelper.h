@@ -11,6 +11,7 @@ struct CarEntry
     int car;
     QString title;  // caption of the group (first line of its navigation item)
     QString picTable, mainView, examView, chapterView, specialView;
+    QStringList tables;  // the chapter tables of the group, in chapter order
 };
 
 const QVector<CarEntry> &Cars();

@@ -1,6 +1,10 @@
 #include "app/Forms.h"
 #include "app/ufrmMain.h"
 #include "app/ufrmBigPic.h"
+#include "practice/ufrmChapter.h"
+#include "practice/ufrmSpecial.h"
+#include "practice/ufrmUndo.h"
+#include "practice/ufrmWrong.h"
 #include "settings/ufrmSetting.h"
 
 #include <QWidget>
@@ -30,11 +34,15 @@ void CreateForms()
 {
     frmMain = new TfrmMain;
     frmBigPic = new TfrmBigPic(frmMain);
-    // Windows of the later start-up steps are created here in this order:
-    // wrong, notice, testing, submit, score, chapter, special, user edit,
-    // user manage, login, score manage, test search, test view, test modify,
-    // modify-select-chapter, upgrade.
+    frmWrong = new TfrmWrong(frmMain);
+    // The exam windows come here: notice, testing, submit, score.
+    frmChapter = new TfrmChapter(frmMain);
+    frmSpecial = new TfrmSpecial(frmMain);
+    // Then the examinee and score windows: user edit, user manage, login,
+    // score manage; then the question-bank windows: test search, test view,
+    // test modify, modify-select-chapter, upgrade.
     frmSetting = new TfrmSetting(frmMain);
+    frmUndo = new TfrmUndo(frmMain);
 }
 
 void DestroyForms()

@@ -1,5 +1,6 @@
 #include "app/FrameFactory.h"
 #include "app/Forms.h"
+#include "practice/uframStudy.h"
 #include "settings/uframSetting.h"
 #include "settings/uframTheme.h"
 #include "settings/ufrmSetting.h"
@@ -9,6 +10,14 @@
 QWidget *CreateNavigationFrame(int tag, QWidget *parent)
 {
     switch (tag) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return new TframStudy(parent);
     case 11:
         return new TframTheme(parent);
     case 12:

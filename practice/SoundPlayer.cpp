@@ -4,8 +4,19 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+// The clips are compiled into a static library; register them once.
+static void initSoundResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(sounds);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 SoundPlayer::SoundPlayer(QObject *parent) : QObject(parent)
 {
+    initSoundResources();
 }
 
 QString SoundPlayer::ClipFor(int soundSetting, bool right)
@@ -20,6 +31,7 @@ QString SoundPlayer::ResourceFor(const QString &clip)
 {
     if (clip.isEmpty())
         return QString();
+    initSoundResources();
     const QStringList names = QDir(QStringLiteral(":/sounds")).entryList(QDir::Files);
     for (const QString &name : names)
         if (name.compare(clip, Qt::CaseInsensitive) == 0)

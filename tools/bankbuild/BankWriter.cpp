@@ -88,20 +88,14 @@ QString examView(const CarEntry &car, bool subjectFour)
 const QVector<BankGroup> &BankGroups()
 {
     static const QVector<BankGroup> groups = [] {
-        const QStringList km1 = {QStringLiteral("tb_km1_chapter1"), QStringLiteral("tb_km1_chapter2"),
-                                 QStringLiteral("tb_km1_chapter3"), QStringLiteral("tb_km1_chapter4")};
-        QStringList km4;
-        for (int i = 1; i <= 7; ++i)
-            km4 << QStringLiteral("tb_km4_chapter%1").arg(i);
-        return QVector<BankGroup>{
-            {1, QStringLiteral("【小车类科目一 C1/C2/C3/C4】"), km1, false},
-            {2, QStringLiteral("【客车类科目一 A1/A3/B1】"), km1 + QStringList{QStringLiteral("tb_km1_chapter5_keche")}, false},
-            {3, QStringLiteral("【货车类科目一 A2/B2】"), km1 + QStringList{QStringLiteral("tb_km1_chapter6_huoche")}, false},
-            {4, QStringLiteral("【摩托车科目一 D/E/F】"), {QStringLiteral("tb_km1_chapter7_motuo")}, false},
-            {5, QStringLiteral("【恢复驾驶资格考试】"), km1, false},
-            {6, QStringLiteral("【安全文明驾驶常识 科目四】"), km4, true},
-            {7, QStringLiteral("【摩托车科目四 D/E/F】"), {QStringLiteral("tb_km4_chapter8_motuo")}, true},
+        static const char *const kTitles[] = {
+            "【小车类科目一 C1/C2/C3/C4】", "【客车类科目一 A1/A3/B1】", "【货车类科目一 A2/B2】", "【摩托车科目一 D/E/F】",
+            "【恢复驾驶资格考试】", "【安全文明驾驶常识 科目四】", "【摩托车科目四 D/E/F】",
         };
+        QVector<BankGroup> g;
+        for (const CarEntry &car : Cars())
+            g.push_back({car.car, QString::fromUtf8(kTitles[car.car - 1]), car.tables, IsSubjectFour(car.car)});
+        return g;
     }();
     return groups;
 }

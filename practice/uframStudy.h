@@ -1,0 +1,19 @@
+#pragma once
+#include <QWidget>
+
+class QTreeWidget;
+
+// Navigation frame of the seven vehicle-group items: the practice entries.
+class TframStudy : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TframStudy(QWidget *parent = nullptr);
+    void tvFunctionClick();
+    QTreeWidget *tree() const { return tvFunction; }
+    // Selects the entry with this caption and runs it, as a click would.
+    void RunEntry(const QString &caption);
+
+private:
+    QTreeWidget *tvFunction;
+};
