@@ -524,6 +524,8 @@ void TfrmMain::AnswerTest(const QString &key)
     sgShow->viewport()->update();
     playAnswerSound(right);
     RunAction([&] {
+        // The flag updates of one answer land together.
+        Database::Transaction tx(GetAppFile(kDataFile));
         if (right) {
             SetDidFlag(id, table);
             if (FIsAutoSetIsWrongFalse)
@@ -532,6 +534,7 @@ void TfrmMain::AnswerTest(const QString &key)
             SetWrongFlag(id, table);
             AddWrongTimes(id, table);
         }
+        tx.Commit();
     });
     if (right && Config.AutoNext)
         MoveTest(true);

@@ -149,6 +149,7 @@ private slots:
         const QString copy = env.dir() + QStringLiteral("/copy.db");
         QVERIFY(QFile::copy(env.dataFile(), copy));
         Database::Exec(copy, QStringLiteral("insert into tb_user (RealName) values ('new')"));
+        Database::Query(copy, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QVERIFY(QFile::remove(env.dataFile()));
         QVERIFY(QFile::rename(copy, env.dataFile()));
         QCOMPARE(GetTable(QStringLiteral("select count(*) as n from tb_user"), kDataFile).FieldAsInteger(QStringLiteral("n")), 3);

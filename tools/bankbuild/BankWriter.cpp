@@ -211,6 +211,9 @@ void WriteBank(const BankBuildInput &input, const QVector<SourceChapter> &chapte
     db.exec(QStringLiteral("CREATE VIEW vb_km1_chapter_all AS\n%1").arg(km1All.join(QStringLiteral("\nUNION ALL "))));
     db.exec(QStringLiteral("CREATE VIEW vb_km4_chapter_all AS\n%1").arg(km4All.join(QStringLiteral("\nUNION ALL "))));
     transaction.Commit();
+    // Write-ahead logging: every later statement commits with one sync
+    // instead of a rollback journal created, synced and deleted each time.
+    db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
 QString BankSummary(const QVector<SourceChapter> &chapters)
