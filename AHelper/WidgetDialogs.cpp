@@ -38,7 +38,7 @@ void WidgetDialogs::Info(const QString &text)
 
 void WidgetDialogs::Error(const QString &text)
 {
-    QMessageBox::critical(owner(), QApplication::applicationDisplayName(), displayText(text));
+    QMessageBox::critical(owner(), QStringLiteral("澄川驾考"), displayText(text));
 }
 
 QString WidgetDialogs::OpenFile(const QString &caption, const QString &filter)

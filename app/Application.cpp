@@ -23,7 +23,6 @@ bool Application::notify(QObject *receiver, QEvent *event)
 void SetupApplicationLook()
 {
     QApplication::setApplicationName(QStringLiteral("DriverTrainer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("澄川驾考"));
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSize(10);
     QApplication::setFont(font);

@@ -84,6 +84,7 @@ private:
     void sgHideSelectCell(int row, int column);
     bool FormKeyPress(int key, const QString &text);
     void setAnalysisVisible(bool visible);
+    void spreadCardColumns();
     void playAnswerSound(bool right);
 
     // Shell controls.

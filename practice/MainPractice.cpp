@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -91,9 +92,14 @@ void TfrmMain::buildPracticeView(QWidget *host)
     lblQuestion->setWordWrap(true);
     lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblQuestion->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblQuestion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     lblQuestion->setAccessibleName(QStringLiteral("试题"));
-    topLayout->addWidget(lblQuestion, 1);
+    // A long question scrolls instead of being cut off.
+    auto *questionScroll = new QScrollArea(top);
+    questionScroll->setObjectName(QStringLiteral("scrQuestion"));
+    questionScroll->setWidgetResizable(true);
+    questionScroll->setFrameShape(QFrame::NoFrame);
+    questionScroll->setWidget(lblQuestion);
+    topLayout->addWidget(questionScroll, 1);
     auto *picHost = new QWidget(top);
     picHost->setObjectName(QStringLiteral("pnlPicture"));
     picHost->setMinimumSize(330, 190);
@@ -123,6 +129,7 @@ void TfrmMain::buildPracticeView(QWidget *host)
     cardFont.setPixelSize(13);
     sgShow->setFont(cardFont);
     sgShow->horizontalHeader()->setDefaultSectionSize(36);
+    sgShow->installEventFilter(this);
     memAnalysis = new QTextEdit(cardHost);
     memAnalysis->setObjectName(QStringLiteral("memAnalysis"));
     memAnalysis->setAccessibleName(QStringLiteral("试题分析"));
@@ -272,9 +279,14 @@ void TfrmMain::SetQuestionFontSize(int size)
 void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    spreadCardColumns();
+}
+
+void TfrmMain::spreadCardColumns()
+{
     if (!sgShow)
         return;
-    // Halves round to even, as the column width rule asks.
+    // Halves round to even.
     const int width = int(std::nearbyint((sgShow->width() - 50) / 20.0));
     if (width > 0)
         for (int c = 0; c < sgShow->columnCount(); ++c)
@@ -662,6 +674,9 @@ bool TfrmMain::FormKeyPress(int key, const QString &)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // The card's columns follow the card's own width, after the layout has settled.
+    if (watched == sgShow && event->type() == QEvent::Resize)
+        spreadCardColumns();
     // The window sees keys before its controls, once per key press.
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);

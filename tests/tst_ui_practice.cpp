@@ -101,6 +101,13 @@ private slots:
         TestEnv env;
         startProgram(env);
         QCOMPARE(frmMain->testCount(), 16);
+        {
+            // The card's columns share its width.
+            frmMain->resize(1100, 760);
+            QTableWidget *card = mainControl<QTableWidget>("sgShow");
+            QTRY_COMPARE(card->columnWidth(0), int(std::nearbyint((card->width() - 50) / 20.0)));
+            QVERIFY(card->columnWidth(0) * 20 <= card->viewport()->width());
+        }
         QCOMPARE(cell(1), QStringLiteral("1{1}[]【-1】《tb_km1_chapter1》"));
         QCOMPARE(cell(5), QStringLiteral("5{1}[]【-1】《tb_km1_chapter2》"));
         QCOMPARE(hiddenCard()->rowCount(), 1);
