@@ -117,7 +117,7 @@ private slots:
             const CarEntry *c = FindCar(car);
             const bool km4 = IsSubjectFour(car);
             ResultTable paper = Database::Query(env.dataFile(),
-                QStringLiteral("select e.id, e.TableName, m.SpecialID from %1 e join %2 m on m.id = e.id and m.TableName = e.TableName")
+                QStringLiteral("select e.id as id, e.TableName as TableName, m.SpecialID as SpecialID from %1 e join %2 m on m.id = e.id and m.TableName = e.TableName")
                     .arg(c->examView, c->mainView));
             QCOMPARE(paper.RowCount(), km4 ? 50 : 100);
             int e = 0, s = 0, d = 0;
