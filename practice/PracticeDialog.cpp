@@ -9,8 +9,26 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+void LoadCheckList(QListWidget *list, const QString &view, const QString &order)
+{
+    list->clear();
+    if (!IsCatalogueView(view))
+        return;
+    for (ResultTable t = GetTable(QStringLiteral(" select * \r\n from ") + view + QStringLiteral(" \r\n") + order, kDataFile); !t.Eof();
+         t.Next()) {
+        auto *item = new QListWidgetItem(t.FieldAsString(QStringLiteral("Title")) + QStringLiteral("（")
+                                             + t.FieldAsString(QStringLiteral("Total")) + QStringLiteral("）"),
+                                         list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        if (t.HasField(QStringLiteral("id")))
+            item->setData(Qt::UserRole, t.FieldAsInteger(QStringLiteral("id")));
+    }
+}
 
 void StartRun(const PracticeRun &run)
 {

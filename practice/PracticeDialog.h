@@ -26,6 +26,11 @@ private:
     QPushButton *btnOrder, *btnRandom;
 };
 
+class QListWidget;
+// Fills a check list with "Title（Total）" rows of a list query, unticked;
+// each item keeps the row's id (when it has one) as its data.
+void LoadCheckList(QListWidget *list, const QString &view, const QString &order);
+
 // Starts a run in the main window: title line, card, suffix.
 void StartRun(const PracticeRun &run);
 // Runs the maintenance statements of the current group after a confirmation.

@@ -24,18 +24,8 @@ void TfrmChapter::showEvent(QShowEvent *event)
 
 void TfrmChapter::LoadList()
 {
-    lst1->clear();
-    if (!IsCatalogueView(ChapterView))
-        return;
-    for (ResultTable t = GetTable(QStringLiteral(" select * \r\n from ") + ChapterView + QStringLiteral(" \r\n order by id asc \r\n"), kDataFile);
-         !t.Eof(); t.Next()) {
-        auto *item = new QListWidgetItem(t.FieldAsString(QStringLiteral("Title")) + QStringLiteral("（") + t.FieldAsString(QStringLiteral("Total"))
-                                         + QStringLiteral("）"), lst1);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        // A chapter is known by its own id, whatever its place in the list.
-        item->setData(Qt::UserRole, t.FieldAsInteger(QStringLiteral("id")));
-    }
+    // A chapter is known by its own id, whatever its place in the list.
+    LoadCheckList(lst1, ChapterView, QStringLiteral(" order by id asc \r\n"));
 }
 
 PracticeRun TfrmChapter::BuildRun(bool ordered)

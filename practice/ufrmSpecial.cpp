@@ -30,15 +30,7 @@ void TfrmSpecial::showEvent(QShowEvent *event)
 
 void TfrmSpecial::LoadList()
 {
-    lst1->clear();
-    if (!IsCatalogueView(SpecialView))
-        return;
-    for (ResultTable t = GetTable(QStringLiteral(" select * \r\n from ") + SpecialView + QStringLiteral(" \r\n"), kDataFile); !t.Eof(); t.Next()) {
-        auto *item = new QListWidgetItem(t.FieldAsString(QStringLiteral("Title")) + QStringLiteral("（") + t.FieldAsString(QStringLiteral("Total"))
-                                         + QStringLiteral("）"), lst1);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    LoadCheckList(lst1, SpecialView, QString());
 }
 
 PracticeRun TfrmSpecial::BuildRun(bool ordered)

@@ -127,27 +127,23 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QDialog(parent)
     grpHotkey->setEnabled(false);
     layout->addWidget(grpHotkey);
 
-    // Text settings: variable ← trimmed text; the key is written at once.
-    const struct { QLineEdit *edit; const char *key; QString *variable; } texts[] = {
-        {edtSoftName, "SoftName", &Config.SoftName},
-        {edtExamRoom, "ExamRoom", &Config.ExamRoom},
-        {edtExamNO, "ExamNO", &Config.ExamNO},
-        {edtHotkeyPreTest, "HotkeyPreTest", &Config.HotkeyPreTest},
-        {edtHotkeyNextTest, "HotkeyNextTest", &Config.HotkeyNextTest},
-        {edtHotkeySelectOK, "HotkeySelectOK", &Config.HotkeySelectOK},
-        {edtHotkeyRight, "HotkeyRight", &Config.HotkeyRight},
-        {edtHotkeyWrong, "HotkeyWrong", &Config.HotkeyWrong},
-        {edtHotkeyA, "HotkeyA", &Config.HotkeyA},
-        {edtHotkeyB, "HotkeyB", &Config.HotkeyB},
-        {edtHotkeyC, "HotkeyC", &Config.HotkeyC},
-        {edtHotkeyD, "HotkeyD", &Config.HotkeyD},
+    FTextSettings = {
+        {edtSoftName, QStringLiteral("SoftName"), &Config.SoftName},
+        {edtExamRoom, QStringLiteral("ExamRoom"), &Config.ExamRoom},
+        {edtExamNO, QStringLiteral("ExamNO"), &Config.ExamNO},
+        {edtHotkeyPreTest, QStringLiteral("HotkeyPreTest"), &Config.HotkeyPreTest},
+        {edtHotkeyNextTest, QStringLiteral("HotkeyNextTest"), &Config.HotkeyNextTest},
+        {edtHotkeyRight, QStringLiteral("HotkeyRight"), &Config.HotkeyRight},
+        {edtHotkeyWrong, QStringLiteral("HotkeyWrong"), &Config.HotkeyWrong},
+        {edtHotkeySelectOK, QStringLiteral("HotkeySelectOK"), &Config.HotkeySelectOK},
+        {edtHotkeyA, QStringLiteral("HotkeyA"), &Config.HotkeyA},
+        {edtHotkeyB, QStringLiteral("HotkeyB"), &Config.HotkeyB},
+        {edtHotkeyC, QStringLiteral("HotkeyC"), &Config.HotkeyC},
+        {edtHotkeyD, QStringLiteral("HotkeyD"), &Config.HotkeyD},
     };
-    for (const auto &t : texts) {
-        QLineEdit *edit = t.edit;
-        const QString key = QLatin1String(t.key);
-        QString *variable = t.variable;
-        connect(edit, &QLineEdit::textChanged, this, [this, edit, key, variable] { edtTextChange(edit, key, variable); });
-    }
+    // Each edit writes its key at once, trimmed.
+    for (const TextSetting &t : std::as_const(FTextSettings))
+        connect(t.edit, &QLineEdit::textChanged, this, [this, t] { edtTextChange(t.edit, t.key, t.variable); });
     connect(cbbFontSize, &QComboBox::currentTextChanged, this, &TfrmSetting::cbbFontSizeChange);
     connect(cbbSound, &QComboBox::currentIndexChanged, this, &TfrmSetting::cbbSoundChange);
     connect(chkAutoNext, &QCheckBox::clicked, this, [this] { chkAutoClick(chkAutoNext, QStringLiteral("AutoNext"), &Config.AutoNext); });
@@ -183,12 +179,10 @@ void TfrmSetting::LoadSettings()
     for (QWidget *w : controls)
         blockers.emplace_back(w);
 
-    Config.SoftName = AppSettings::ReadText(QStringLiteral("SoftName"));
-    edtSoftName->setText(Config.SoftName);
-    Config.ExamRoom = AppSettings::ReadText(QStringLiteral("ExamRoom"));
-    edtExamRoom->setText(Config.ExamRoom);
-    Config.ExamNO = AppSettings::ReadText(QStringLiteral("ExamNO"));
-    edtExamNO->setText(Config.ExamNO);
+    for (const TextSetting &t : std::as_const(FTextSettings)) {
+        *t.variable = AppSettings::ReadText(t.key);
+        t.edit->setText(*t.variable);
+    }
     Config.FontSize = AppSettings::ReadInt(QStringLiteral("FontSize"));
     ApplyQuestionFontSize(Config.FontSize);
     cbbFontSize->setCurrentText(QString::number(Config.FontSize));
@@ -218,21 +212,6 @@ void TfrmSetting::LoadSettings()
     Speech().SetRate(Config.Rate);
     trckbrRate->setValue(Config.Rate);
 
-    const struct { QLineEdit *edit; const char *key; QString *variable; } hotkeys[] = {
-        {edtHotkeyPreTest, "HotkeyPreTest", &Config.HotkeyPreTest},
-        {edtHotkeyNextTest, "HotkeyNextTest", &Config.HotkeyNextTest},
-        {edtHotkeyRight, "HotkeyRight", &Config.HotkeyRight},
-        {edtHotkeyWrong, "HotkeyWrong", &Config.HotkeyWrong},
-        {edtHotkeySelectOK, "HotkeySelectOK", &Config.HotkeySelectOK},
-        {edtHotkeyA, "HotkeyA", &Config.HotkeyA},
-        {edtHotkeyB, "HotkeyB", &Config.HotkeyB},
-        {edtHotkeyC, "HotkeyC", &Config.HotkeyC},
-        {edtHotkeyD, "HotkeyD", &Config.HotkeyD},
-    };
-    for (const auto &h : hotkeys) {
-        *h.variable = AppSettings::ReadText(QLatin1String(h.key));
-        h.edit->setText(*h.variable);
-    }
 }
 
 void TfrmSetting::SelectVoice()

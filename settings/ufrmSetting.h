@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
@@ -47,6 +48,15 @@ private:
     QGroupBox *grpHotkey;
     QLineEdit *edtHotkeyPreTest, *edtHotkeyNextTest, *edtHotkeySelectOK, *edtHotkeyRight, *edtHotkeyWrong;
     QLineEdit *edtHotkeyA, *edtHotkeyB, *edtHotkeyC, *edtHotkeyD;
+
+    // The text settings: an edit, its key and its in-memory variable.
+    struct TextSetting
+    {
+        QLineEdit *edit;
+        QString key;
+        QString *variable;
+    };
+    QVector<TextSetting> FTextSettings;
 };
 
 // Opens the page that explains how to install a Chinese voice.
