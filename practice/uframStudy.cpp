@@ -11,6 +11,7 @@
 #include "AHelper/GlobalHelper.h"
 #include "settings/NavTree.h"
 
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,7 +24,16 @@ TframStudy::TframStudy(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tvFunction);
-    connect(tvFunction, &QTreeWidget::itemClicked, this, [this] { RunAction([this] { tvFunctionClick(); }); });
+    // Any click in the tree runs the selected entry, also one below the entries.
+    tvFunction->viewport()->installEventFilter(this);
+}
+
+bool TframStudy::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tvFunction->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        RunAction([this] { tvFunctionClick(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 void TframStudy::RunEntry(const QString &caption)

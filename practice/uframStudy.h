@@ -14,6 +14,9 @@ public:
     // Selects the entry with this caption and runs it, as a click would.
     void RunEntry(const QString &caption);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QTreeWidget *tvFunction;
 };

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -379,6 +380,26 @@ private slots:
         runEntry(1, QStringLiteral("专项练习"));
         frmSpecial->StartPractice(false);
         QCOMPARE(frmMain->testCount(), 16);
+    }
+
+    void clickingTheTreeRunsTheSelectedEntry()
+    {
+        TestEnv env;
+        startProgram(env);
+        frmMain->navBar()->openItem(2);
+        auto *frame = qobject_cast<TframStudy *>(frmMain->navBar()->openFrame());
+        QVERIFY(frame);
+        frmMain->resize(1000, 900);
+        QTreeWidget *tree = frame->tree();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(1)).center());
+        QCOMPARE(CurrentCar, 2);
+        QVERIFY(frmMain->questionBox()->title().endsWith(QStringLiteral("［随机练习］")));
+        QCOMPARE(frmMain->testCount(), 20);
+        // A click below the entries runs the selected one again.
+        frmMain->setStringGridContent(QStringLiteral("select id, TableName from vb_km1_2keche where id = 1"));
+        QCOMPARE(frmMain->testCount(), 5);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(20, tree->viewport()->height() - 3));
+        QCOMPARE(frmMain->testCount(), 20);
     }
 
     void wrongAndUndoneRuns()
