@@ -1,6 +1,11 @@
 #include "app/Forms.h"
 #include "app/ufrmMain.h"
 #include "app/ufrmBigPic.h"
+#include "bank/ufrmTestModify.h"
+#include "bank/ufrmTestModifySelectChapter.h"
+#include "bank/ufrmTestSearch.h"
+#include "bank/ufrmTestUpgrade.h"
+#include "bank/ufrmTestView.h"
 #include "settings/ufrmSetting.h"
 
 #include <QWidget>
@@ -34,6 +39,12 @@ void CreateForms()
     // wrong, notice, testing, submit, score, chapter, special, user edit,
     // user manage, login, score manage, test search, test view, test modify,
     // modify-select-chapter, upgrade.
+    // Question-bank maintenance (after the score manage window).
+    frmTestSearch = new TfrmTestSearch(frmMain);
+    frmTestView = new TfrmTestView(frmMain);
+    frmTestModify = new TfrmTestModify(frmMain);
+    frmTestModifySelectChapter = new TfrmTestModifySelectChapter(frmMain);
+    frmTestUpgrade = new TfrmTestUpgrade(frmMain);
     frmSetting = new TfrmSetting(frmMain);
 }
 
