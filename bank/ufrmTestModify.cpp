@@ -189,9 +189,10 @@ void TfrmTestModify::buildSpecials()
         auto *box = new QCheckBox(QString::fromUtf8(kSpecialCaptions[i]), grpSpecial);
         box->setObjectName(QStringLiteral("cbSpecial") + letter);
         if (kReadOnlyTopics.contains(letter)) {
-            // Shown and saved, but not toggled by the user.
-            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // Shown and saved, but not toggled by the user (see eventFilter).
             box->setFocusPolicy(Qt::NoFocus);
+            box->installEventFilter(this);
+            FReadOnlyBoxes << box;
         }
         grid->addWidget(box, i % 4, i / 4);  // five columns of four
         if (previous)
@@ -235,6 +236,18 @@ bool TfrmTestModify::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edtTestID && event->type() == QEvent::KeyPress)
         return edtTestIDKeyPress(static_cast<QKeyEvent *>(event));
+    if (FReadOnlyBoxes.contains(watched)) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            break;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

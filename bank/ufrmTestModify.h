@@ -69,6 +69,7 @@ private:
     QRadioButton *rbtnRight, *rbtnWrong;
     QGroupBox *grpAnswers, *grpSpecial, *grpPic;
     QVector<QCheckBox *> FSpecialBoxes;  // cbSpecialA .. cbSpecialR
+    QVector<QObject *> FReadOnlyBoxes;
     QCheckBox *chkModifyPic;
     PictureBox *imgTest;
     QMenu *popPic;
