@@ -254,9 +254,21 @@ bool TfrmTestModify::eventFilter(QObject *watched, QEvent *event)
 bool TfrmTestModify::edtTestIDKeyPress(QKeyEvent *event)
 {
     // Character keys other than the digits and backspace are discarded;
-    // keys without a character (arrows, Delete) edit as usual.
+    // keys without a character (arrows, Delete) edit as usual, and the
+    // dialog keys still reach the dialog (Enter saves, Esc closes).
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
+    default:
+        break;
+    }
     const QString text = event->text();
-    if (text.isEmpty() || event->key() == Qt::Key_Backspace)
+    if (text.isEmpty())
         return false;
     const QChar c = text.at(0);
     return !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));

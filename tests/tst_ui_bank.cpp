@@ -162,18 +162,19 @@ private slots:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<bool>("optionC");
         QTest::addColumn<QString>("expectedCount");  // an SQL count, or a number
-        QTest::newRow("only in option C, box ticked") << "独一无二" << true << "1";
-        QTest::newRow("only in option C, box not ticked") << "独一无二" << false << "0";
-        QTest::newRow("single quote") << "r's" << false << "1";
-        QTest::newRow("percent lists the group") << "%" << true << "select count(*) from vb_km1_1xiaoche";
-        QTest::newRow("underscore is a wildcard") << "chapter4 第_题" << false << "4";
-        QTest::newRow("nothing found") << "没有这样的题" << false << "0";
+        QTest::addColumn<QString>("firstHit");       // table#id of the first row, when checked
+        QTest::newRow("only in option C, box ticked") << "独一无二" << true << "1" << "tb_km1_chapter3#2";
+        QTest::newRow("only in option C, box not ticked") << "独一无二" << false << "0" << "";
+        QTest::newRow("single quote") << "r's" << false << "1" << "tb_km1_chapter1#3";
+        QTest::newRow("percent lists the group") << "%" << true << "select count(*) from vb_km1_1xiaoche" << "";
+        QTest::newRow("underscore is a wildcard") << "chapter4 第_题" << false << "4" << "tb_km1_chapter4#1";
     }
     void searchListsEachHitOnce()
     {
         QFETCH(QString, keyword);
         QFETCH(bool, optionC);
         QFETCH(QString, expectedCount);
+        QFETCH(QString, firstHit);
         TestEnv env;
         env.exec(QStringLiteral("update tb_km1_chapter3 set OptionC = '独一无二的选项' where id = 2"));
         env.exec(QStringLiteral("update tb_km1_chapter1 set Question = 'Driver''s 试题' where id = 3"));
@@ -196,13 +197,8 @@ private slots:
             if (r > 1)
                 QVERIFY(hit(r - 1, 1).toInt() <= hit(r, 1).toInt());
         }
-        if (keyword == QLatin1String("独一无二") && count == 1) {
-            QCOMPARE(hit(1, 1), QStringLiteral("2"));
-            QCOMPARE(hit(1, 6), QStringLiteral("独一无二的选项"));
-            QCOMPARE(hit(1, 9), QStringLiteral("tb_km1_chapter3"));
-        }
-        if (keyword == QLatin1String("r's"))
-            QCOMPARE(hit(1, 2), QStringLiteral("Driver's 试题"));
+        if (!firstHit.isEmpty())
+            QCOMPARE(hit(1, 9) + QLatin1Char('#') + hit(1, 1), firstHit);
     }
 
     void searchSwitchesGroupAndBlankKeywordKeepsList()
@@ -223,6 +219,12 @@ private slots:
         runSearch(5, QStringLiteral("   "));
         QCOMPARE(frmTestSearch->grid()->rowCount(), km4);
         QCOMPARE(hitCount(), QString::number(km4));
+
+        // A search without hits drops the earlier rows.
+        runSearch(5, QStringLiteral("没有这样的题"));
+        QCOMPARE(frmTestSearch->grid()->rowCount(), 0);
+        QCOMPARE(hitCount(), QStringLiteral("0"));
+        QCOMPARE(frmTestView->testCount(), 0);
         QVERIFY(env.dialogs.errors.isEmpty());
     }
 
@@ -424,11 +426,13 @@ private slots:
         QVERIFY(editor<QRadioButton>(QStringLiteral("rbtnRight"))->isChecked());
         QCOMPARE(frmTestModify->newPic(), newPic);
 
-        // On the last question a save stays there.
+        // On the last question a save (Enter in the number box) stays there.
         typeNumber(QStringLiteral("4"));
-        editor<QPushButton>(QStringLiteral("btnModify"))->click();
+        editor<QPlainTextEdit>(QStringLiteral("mmoQuestion"))->setPlainText(QStringLiteral("最后一题"));
+        QTest::keyClick(editor(QStringLiteral("edtTestID")), Qt::Key_Return);
+        QCOMPARE(env.value(QStringLiteral("select Question from tb_km1_chapter2 where id = 4")), QStringLiteral("最后一题"));
         QCOMPARE(editorNumber(), QStringLiteral("4"));
-        QCOMPARE(editorQuestion(), QStringLiteral("tb_km1_chapter2 第4题"));
+        QCOMPARE(editorQuestion(), QStringLiteral("最后一题"));
     }
 
     void failedSaveShowsErrorAndStays()
