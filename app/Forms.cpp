@@ -5,6 +5,11 @@
 #include "practice/ufrmSpecial.h"
 #include "practice/ufrmUndo.h"
 #include "practice/ufrmWrong.h"
+#include "bank/ufrmTestModify.h"
+#include "bank/ufrmTestModifySelectChapter.h"
+#include "bank/ufrmTestSearch.h"
+#include "bank/ufrmTestUpgrade.h"
+#include "bank/ufrmTestView.h"
 #include "settings/ufrmSetting.h"
 
 #include <QWidget>
@@ -39,8 +44,13 @@ void CreateForms()
     frmChapter = new TfrmChapter(frmMain);
     frmSpecial = new TfrmSpecial(frmMain);
     // Then the examinee and score windows: user edit, user manage, login,
-    // score manage; then the question-bank windows: test search, test view,
-    // test modify, modify-select-chapter, upgrade.
+    // score manage.
+    // Question-bank maintenance (after the score manage window).
+    frmTestSearch = new TfrmTestSearch(frmMain);
+    frmTestView = new TfrmTestView(frmMain);
+    frmTestModify = new TfrmTestModify(frmMain);
+    frmTestModifySelectChapter = new TfrmTestModifySelectChapter(frmMain);
+    frmTestUpgrade = new TfrmTestUpgrade(frmMain);
     frmSetting = new TfrmSetting(frmMain);
     frmUndo = new TfrmUndo(frmMain);
 }

@@ -1,6 +1,8 @@
 #include "app/FrameFactory.h"
 #include "app/Forms.h"
 #include "practice/uframStudy.h"
+#include "bank/uframTestManage.h"
+#include "bank/uframWuKong.h"
 #include "settings/uframSetting.h"
 #include "settings/uframTheme.h"
 #include "settings/ufrmSetting.h"
@@ -18,10 +20,14 @@ QWidget *CreateNavigationFrame(int tag, QWidget *parent)
     case 6:
     case 7:
         return new TframStudy(parent);
+    case 10:
+        return new TframTestManage(parent);
     case 11:
         return new TframTheme(parent);
     case 12:
         return new TframSetting(parent);
+    case 13:
+        return new TframWuKong(parent);
     default:
         return new QLabel(parent);
     }

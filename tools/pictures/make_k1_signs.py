@@ -176,10 +176,16 @@ def p_bicycle(c, w=10):
 
 
 def p_motorcycle(c, bg):
-    return (circle(-56, 34, 28, 'none', c, 10) + circle(58, 34, 28, 'none', c, 10)
-            + fpath('M-60,20 L-40,-8 L20,-8 L34,-20 L50,-20 L62,34 L50,34 L38,6 L-2,24 L-36,24 Z', c)
-            + rect(-46, -22, 40, 12, c, rx=5)
-            + line([(44, -20), (38, -46), (58, -50)], c, 9))
+    """Side view with solid engine block, tank, seat and exhaust, so it does not read as a bicycle."""
+    return (circle(-60, 38, 30, 'none', c, 12) + circle(62, 38, 30, 'none', c, 12)
+            + circle(-60, 38, 8, c) + circle(62, 38, 8, c)
+            + line([(-60, 38), (-14, 22)], c, 12)
+            + fpath('M-16,2 L30,2 L36,40 L-8,40 Z', c)
+            + fpath('M-78,-6 Q-76,-20 -60,-20 L-4,-20 L-4,-4 L-70,2 Z', c)
+            + fpath('M-6,-26 Q14,-40 38,-32 L46,-12 L-6,-4 Z', c)
+            + line([(44, -40), (62, 38)], c, 12)
+            + line([(30, -52), (46, -46), (60, -54)], c, 9)
+            + line([(-20, 34), (-86, 22)], c, 8))
 
 
 def p_horn(c):
@@ -379,7 +385,7 @@ def signs():
     s['proh_no_motor'] = prohibition(p_car_side(k, WHITE), bar=True, scale=0.9)
     s['proh_no_truck'] = prohibition(p_truck(k, WHITE), bar=True, scale=0.85)
     s['proh_no_bus'] = prohibition(p_bus(k, WHITE), bar=True, scale=0.85)
-    s['proh_no_motorcycle'] = prohibition(p_motorcycle(k, WHITE), bar=True, scale=0.85)
+    s['proh_no_motorcycle'] = prohibition(p_motorcycle(k, WHITE), bar=True, scale=0.9)
     s['proh_no_nonmotor'] = prohibition(p_bicycle(k, 10), bar=True, scale=0.85)
     s['proh_no_pedestrian'] = prohibition(p_walker(k, 0.95), bar=True)
     s['proh_no_left'] = prohibition(a_left(k), bar=True, scale=0.85)

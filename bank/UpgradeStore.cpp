@@ -1,0 +1,54 @@
+#include "bank/UpgradeStore.h"
+#include "AHelper/DriverHelper.h"
+#include "AHelper/SqliteHelper.h"
+#include "AHelper/StringGrid.h"
+#include "bank/QuestionPageParser.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+void SaveGridRows(const StringGrid &grid, const ChapterTable &chapter, int chapterId, int first, int last,
+                  const GridProgress &progress)
+{
+    const ChapterTable *t = FindChapterTable(chapter.table);
+    if (!t)
+        throw std::runtime_error(QStringLiteral("未知的试题表：%1").arg(chapter.table).toStdString());
+    const QString sql = QStringLiteral("insert into ") + t->table + QStringLiteral(" \r\n")
+        + QStringLiteral(" ( ChapterID, Question, OptionA, OptionB, OptionC, OptionD, \r\n")
+        + QStringLiteral(" Answer, Analysis, PicName, isWrong, WrongTimes, TableName ) \r\n")
+        + QStringLiteral(" values(?,?,\r\n?,?,?,?,\r\n?,?,?,\r\n0,0,?) \r\n");
+    for (int row = first; row <= last; ++row) {
+        ExecSQL(sql, kDataFile,
+                {chapterId, grid.Cell(colQuestion, row), grid.Cell(colOptionA, row), grid.Cell(colOptionB, row),
+                 grid.Cell(colOptionC, row), grid.Cell(colOptionD, row), grid.Cell(colAnswer, row),
+                 grid.Cell(colAnalysis, row), grid.Cell(colPicName, row), t->table});
+        if (progress)
+            progress(row);
+    }
+}
+
+int ImportPictureFolder(const QString &folder, const QString &picTable, const GridProgress &progress)
+{
+    if (!IsPictureTable(picTable))
+        throw std::runtime_error(QStringLiteral("未知的图片表：%1").arg(picTable).toStdString());
+    QString path = folder;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QDir dir(path);
+    if (path.trimmed().isEmpty() || !dir.exists())
+        throw std::runtime_error(QStringLiteral("图片文件夹不存在：%1").arg(folder).toStdString());
+    const QString sql = QStringLiteral(" insert into ") + picTable + QStringLiteral("( Pic, PicName ) \r\n")
+        + QStringLiteral(" values( ?, ? ) \r\n");
+    int count = 0;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("无法读取图片文件 %1：%2").arg(file.fileName(), file.errorString()).toStdString());
+        ExecBlobSQL(sql, file.readAll(), kDataFile, {name});
+        ++count;
+        if (progress)
+            progress(count);
+    }
+    return count;
+}
