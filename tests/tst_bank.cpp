@@ -120,6 +120,9 @@ private slots:
                 QStringLiteral("select e.id as id, e.TableName as TableName, m.SpecialID as SpecialID from %1 e join %2 m on m.id = e.id and m.TableName = e.TableName")
                     .arg(c->examView, c->mainView));
             QCOMPARE(paper.RowCount(), km4 ? 50 : 100);
+            // The paper as the exam window reads it: the whole view, no condition.
+            QCOMPARE(Database::Query(env.dataFile(), QStringLiteral(" select *  \r\n from %1\r\n").arg(c->examView)).RowCount(),
+                     km4 ? 50 : 100);
             int e = 0, s = 0, d = 0;
             QSet<QString> seen;
             for (; !paper.Eof(); paper.Next()) {

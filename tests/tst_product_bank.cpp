@@ -46,6 +46,8 @@ private:
                     QStringLiteral("select e.id as id, e.TableName as TableName, m.SpecialID as SpecialID from %1 e join %2 m on m.id = e.id and m.TableName = e.TableName")
                         .arg(car.examView, car.mainView));
                 QCOMPARE(paper.RowCount(), km4 ? 50 : 100);
+                QCOMPARE(Database::Query(bank, QStringLiteral(" select *  \r\n from %1\r\n").arg(car.examView)).RowCount(),
+                         km4 ? 50 : 100);
                 int e = 0, c = 0, d = 0;
                 QStringList ids;
                 for (; !paper.Eof(); paper.Next()) {

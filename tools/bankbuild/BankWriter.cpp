@@ -76,11 +76,16 @@ QString examView(const CarEntry &car, bool subjectFour)
         ? QList<QPair<char, int>>{{'E', 20}, {'C', 20}, {'D', 10}}
         : QList<QPair<char, int>>{{'E', 40}, {'C', 60}};
     QStringList selects;
+    int part = 0;
     for (const auto &p : parts)
-        selects << QStringLiteral("SELECT id, TableName FROM (SELECT id, TableName FROM %1 WHERE %2 ORDER BY random() LIMIT %3)")
+        selects << QStringLiteral("SELECT id, TableName, %4 AS Part FROM (SELECT id, TableName FROM %1 WHERE %2 ORDER BY random() LIMIT %3)")
                        .arg(car.mainView, kindCondition(p.first))
-                       .arg(p.second);
-    return QStringLiteral("CREATE VIEW %1 AS\n%2").arg(car.examView, selects.join(QStringLiteral("\nUNION ALL\n")));
+                       .arg(p.second)
+                       .arg(++part);
+    // The outer ordering makes SQLite 3.15 read the whole compound: without
+    // it a plain "select *" of the view stops after the first part.
+    return QStringLiteral("CREATE VIEW %1 AS\nSELECT id, TableName FROM (\n%2\n) ORDER BY Part")
+        .arg(car.examView, selects.join(QStringLiteral("\nUNION ALL\n")));
 }
 
 }  // namespace
