@@ -1,7 +1,15 @@
 #include "app/Forms.h"
 #include "app/ufrmMain.h"
 #include "app/ufrmBigPic.h"
+#include "exam/ufrmNotice.h"
+#include "exam/ufrmScore.h"
+#include "exam/ufrmSubmit.h"
+#include "exam/ufrmTesting.h"
 #include "settings/ufrmSetting.h"
+#include "users/ufrmLogin.h"
+#include "users/ufrmScoreManage.h"
+#include "users/ufrmUserEdit.h"
+#include "users/ufrmUserManage.h"
 
 #include <QWidget>
 
@@ -34,6 +42,16 @@ void CreateForms()
     // wrong, notice, testing, submit, score, chapter, special, user edit,
     // user manage, login, score manage, test search, test view, test modify,
     // modify-select-chapter, upgrade.
+    // The exam windows (after frmWrong):
+    frmNotice = new TfrmNotice(frmMain);
+    frmTesting = new TfrmTesting(frmMain);
+    frmSubmit = new TfrmSubmit(frmMain);
+    frmScore = new TfrmScore(frmMain);
+    // The examinee and score windows (after frmSpecial):
+    frmUserEdit = new TfrmUserEdit(frmMain);
+    frmUserManage = new TfrmUserManage(frmMain);
+    frmLogin = new TfrmLogin(frmMain);
+    frmScoreManage = new TfrmScoreManage(frmMain);
     frmSetting = new TfrmSetting(frmMain);
 }
 
@@ -73,5 +91,6 @@ void ShowWindow(QWidget *window)
 
 void ApplyExamQuestionFontSize(int size)
 {
-    Q_UNUSED(size);
+    if (frmTesting)
+        frmTesting->SetQuestionFontSize(size);
 }

@@ -3,12 +3,22 @@
 #include "settings/uframSetting.h"
 #include "settings/uframTheme.h"
 #include "settings/ufrmSetting.h"
+#include "exam/ufrmNotice.h"
+#include "users/uframScore.h"
+#include "users/uframUser.h"
+#include "users/ufrmLogin.h"
+#include "users/ufrmScoreManage.h"
+#include "AHelper/GlobalHelper.h"
 
 #include <QLabel>
 
 QWidget *CreateNavigationFrame(int tag, QWidget *parent)
 {
     switch (tag) {
+    case 8:
+        return new TframUser(parent);
+    case 9:
+        return new TframScore(parent);
     case 11:
         return new TframTheme(parent);
     case 12:
@@ -20,14 +30,20 @@ QWidget *CreateNavigationFrame(int tag, QWidget *parent)
 
 void ShowLoginWindow()
 {
+    ShowWindow(frmLogin);
 }
 
 void ShowScoreWindow()
 {
+    // An open window is brought up to date, so a score handed in since shows.
+    if (frmScoreManage && frmScoreManage->isVisible())
+        RunAction([] { frmScoreManage->FormShow(); });
+    ShowWindow(frmScoreManage);
 }
 
 void ShowExamNotice()
 {
+    ShowWindow(frmNotice);
 }
 
 void ShowSettingsWindow()
