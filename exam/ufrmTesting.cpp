@@ -587,7 +587,7 @@ void TfrmTesting::tmTimeoutTimer()
 
 void TfrmTesting::btnSubmitClick()
 {
-    if (btnSubmit->text() == QLatin1String("重新考试")) {
+    if (btnSubmit->text() == QStringLiteral("重新考试")) {
         close();
         return;
     }

@@ -23,8 +23,8 @@ void TframScore::tvFunctionClick()
     const QTreeWidgetItem *item = tvFunction->currentItem();
     if (!item)
         return;
-    if (item->text(0) == QLatin1String("考生登录"))
+    if (item->text(0) == QStringLiteral("考生登录"))
         ShowLoginWindow();
-    else if (item->text(0) == QLatin1String("成绩统计"))
+    else if (item->text(0) == QStringLiteral("成绩统计"))
         ShowScoreWindow();
 }

@@ -30,17 +30,17 @@ void TframUser::tvFunctionClick()
     if (!item)
         return;
     const QString node = item->text(0);
-    if (node == QLatin1String("我的信息")) {
+    if (node == QStringLiteral("我的信息")) {
         if (CurrentRealName == kPlaceholderName)
             ShowLoginWindow();
         else if (frmUserEdit)
             RunAction([] { frmUserEdit->OpenOwnInformation(); });
-    } else if (node == QLatin1String("增加考生")) {
+    } else if (node == QStringLiteral("增加考生")) {
         if (!IsAdministrator())
             ShowInfo(kAdministratorOnlyMessage);
         else if (frmUserEdit)
             frmUserEdit->OpenAdd();
-    } else if (node == QLatin1String("考生列表")) {
+    } else if (node == QStringLiteral("考生列表")) {
         if (!IsAdministrator()) {
             ShowInfo(kAdministratorOnlyMessage);
         } else if (frmUserManage) {

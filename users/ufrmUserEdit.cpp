@@ -131,6 +131,9 @@ void TfrmUserEdit::openAs(Mode mode, const QString &caption, const QString &okCa
 
 void TfrmUserEdit::OpenAdd()
 {
+    // A new examinee starts from empty fields even when the dialog was left
+    // open on another examinee.
+    ClearFields();
     openAs(Mode::Add, QStringLiteral("增加考生"), QStringLiteral("增加"));
 }
 
@@ -139,7 +142,7 @@ void TfrmUserEdit::OpenModify(const QString &id, const QString &realName, const 
     lblUserID->setText(id);
     edtRealName->setText(realName);
     edtIDNumber->setText(idNumber);
-    (status == QLatin1String("有效") ? rb1 : rb0)->setChecked(true);
+    (status == QStringLiteral("有效") ? rb1 : rb0)->setChecked(true);
     edtPWD->clear();
     openAs(Mode::Modify, QStringLiteral("修改信息"), QStringLiteral("修改"));
 }
