@@ -43,6 +43,9 @@ void ShowScoreWindow()
 
 void ShowExamNotice()
 {
+    // An open notice shows the examinee who is current now.
+    if (frmNotice && frmNotice->isVisible())
+        frmNotice->FormShow();
     ShowWindow(frmNotice);
 }
 

@@ -12,6 +12,8 @@ class TfrmNotice : public QDialog
 public:
     explicit TfrmNotice(QWidget *parent = nullptr);
     void btnStartClick();
+    // Fills the labels from the settings and the current examinee.
+    void FormShow();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -19,8 +21,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void FormShow();
-
     QWidget *pnlContainer;
     QLabel *img1;
     QLabel *lblTitle, *lblIDNumber, *lblRealName, *lbl1;

@@ -48,6 +48,8 @@ TfrmScore::TfrmScore(QWidget *parent) : QDialog(parent)
 
 void TfrmScore::SetMessage(const QString &text)
 {
+    // The window may still be open from the last exam.
+    lblRealName->setText(CurrentRealName + QStringLiteral("学员"));
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lblMsg->setText(shown);

@@ -44,6 +44,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The answer card's columns and the size of the centred panel.
+    static constexpr int kColumns = 10;
+    static constexpr int kPanelWidth = 1000;
+    static constexpr int kPanelHeight = 700;
+
+    void buildView();
     void FormShow();
     void MoveFocus(int n);
     void GetCellText(int column, int row);
