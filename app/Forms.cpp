@@ -10,7 +10,15 @@
 #include "bank/ufrmTestSearch.h"
 #include "bank/ufrmTestUpgrade.h"
 #include "bank/ufrmTestView.h"
+#include "exam/ufrmNotice.h"
+#include "exam/ufrmScore.h"
+#include "exam/ufrmSubmit.h"
+#include "exam/ufrmTesting.h"
 #include "settings/ufrmSetting.h"
+#include "users/ufrmLogin.h"
+#include "users/ufrmScoreManage.h"
+#include "users/ufrmUserEdit.h"
+#include "users/ufrmUserManage.h"
 
 #include <QWidget>
 
@@ -40,12 +48,16 @@ void CreateForms()
     frmMain = new TfrmMain;
     frmBigPic = new TfrmBigPic(frmMain);
     frmWrong = new TfrmWrong(frmMain);
-    // The exam windows come here: notice, testing, submit, score.
+    frmNotice = new TfrmNotice(frmMain);
+    frmTesting = new TfrmTesting(frmMain);
+    frmSubmit = new TfrmSubmit(frmMain);
+    frmScore = new TfrmScore(frmMain);
     frmChapter = new TfrmChapter(frmMain);
     frmSpecial = new TfrmSpecial(frmMain);
-    // Then the examinee and score windows: user edit, user manage, login,
-    // score manage.
-    // Question-bank maintenance (after the score manage window).
+    frmUserEdit = new TfrmUserEdit(frmMain);
+    frmUserManage = new TfrmUserManage(frmMain);
+    frmLogin = new TfrmLogin(frmMain);
+    frmScoreManage = new TfrmScoreManage(frmMain);
     frmTestSearch = new TfrmTestSearch(frmMain);
     frmTestView = new TfrmTestView(frmMain);
     frmTestModify = new TfrmTestModify(frmMain);
@@ -91,5 +103,6 @@ void ShowWindow(QWidget *window)
 
 void ApplyExamQuestionFontSize(int size)
 {
-    Q_UNUSED(size);
+    if (frmTesting)
+        frmTesting->SetQuestionFontSize(size);
 }

@@ -6,6 +6,12 @@
 #include "settings/uframSetting.h"
 #include "settings/uframTheme.h"
 #include "settings/ufrmSetting.h"
+#include "exam/ufrmNotice.h"
+#include "users/uframScore.h"
+#include "users/uframUser.h"
+#include "users/ufrmLogin.h"
+#include "users/ufrmScoreManage.h"
+#include "AHelper/GlobalHelper.h"
 
 #include <QLabel>
 
@@ -20,6 +26,10 @@ QWidget *CreateNavigationFrame(int tag, QWidget *parent)
     case 6:
     case 7:
         return new TframStudy(parent);
+    case 8:
+        return new TframUser(parent);
+    case 9:
+        return new TframScore(parent);
     case 10:
         return new TframTestManage(parent);
     case 11:
@@ -35,14 +45,23 @@ QWidget *CreateNavigationFrame(int tag, QWidget *parent)
 
 void ShowLoginWindow()
 {
+    ShowWindow(frmLogin);
 }
 
 void ShowScoreWindow()
 {
+    // An open window is brought up to date, so a score handed in since shows.
+    if (frmScoreManage && frmScoreManage->isVisible())
+        RunAction([] { frmScoreManage->FormShow(); });
+    ShowWindow(frmScoreManage);
 }
 
 void ShowExamNotice()
 {
+    // An open notice shows the examinee who is current now.
+    if (frmNotice && frmNotice->isVisible())
+        frmNotice->FormShow();
+    ShowWindow(frmNotice);
 }
 
 void ShowSettingsWindow()

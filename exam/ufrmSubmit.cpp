@@ -1,0 +1,61 @@
+#include "exam/ufrmSubmit.h"
+#include "app/Forms.h"
+#include "exam/ExamArt.h"
+#include "exam/ufrmTesting.h"
+#include "AHelper/GlobalHelper.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TfrmSubmit::TfrmSubmit(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSubmit"));
+    setWindowTitle(QStringLiteral("考试确认"));
+    // No border icons: the examinee answers with one of the two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(461, 444);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(rect());
+    Image1->setPixmap(SubmitBackground(size()));
+
+    auto *lblText = new QLabel(QStringLiteral("确定要交卷吗？"), this);
+    lblText->setObjectName(QStringLiteral("lblText"));
+    QFont f = lblText->font();
+    f.setBold(true);
+    f.setPixelSize(22);
+    lblText->setFont(f);
+    lblText->setAlignment(Qt::AlignCenter);
+    lblText->setGeometry(0, 280, 461, 40);
+
+    btnSubmit = new QPushButton(QStringLiteral("确认提交"), this);
+    btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
+    btnSubmit->setGeometry(90, 350, 120, 40);
+    btnGOON = new QPushButton(QStringLiteral("继续考试"), this);
+    btnGOON->setObjectName(QStringLiteral("btnGOON"));
+    btnGOON->setGeometry(251, 350, 120, 40);
+    btnGOON->setDefault(true);
+    connect(btnSubmit, &QPushButton::clicked, this, &TfrmSubmit::btnSubmitClick);
+    connect(btnGOON, &QPushButton::clicked, this, &TfrmSubmit::btnGOONClick);
+}
+
+void TfrmSubmit::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
+}
+
+void TfrmSubmit::btnSubmitClick()
+{
+    if (frmTesting)
+        RunAction([] { frmTesting->SubmitPaper(); });
+    close();
+}
+
+void TfrmSubmit::btnGOONClick()
+{
+    close();
+}

@@ -1,0 +1,108 @@
+#include "users/UserStore.h"
+#include "AHelper/SqliteHelper.h"
+#include "users/PasswordHash.h"
+
+namespace {
+
+UserRow rowOf(const ResultTable &t)
+{
+    UserRow r;
+    r.id = t.FieldAsString(QStringLiteral("id"));
+    r.realName = t.FieldAsString(QStringLiteral("RealName"));
+    r.idNumber = t.FieldAsString(QStringLiteral("IDNumber"));
+    r.pwd = t.FieldAsString(QStringLiteral("PWD"));
+    r.status = t.FieldAsString(QStringLiteral("Status"));
+    r.loginTime = t.FieldAsString(QStringLiteral("LoginTime"));
+    return r;
+}
+
+// Ids are decimal texts from the list or the current examinee; anything else
+// addresses no row.
+QVariant idValue(const QString &id)
+{
+    bool ok = false;
+    const qlonglong value = id.trimmed().toLongLong(&ok);
+    return ok ? QVariant(value) : QVariant(-1LL);
+}
+
+}  // namespace
+
+QStringList RecentNames(bool withPlaceholder)
+{
+    QString sql = QStringLiteral(" select RealName          \r\n")
+        + QStringLiteral(" from   tb_user           \r\n")
+        + QStringLiteral(" where  Status = 1        \r\n");
+    Database::Params params;
+    if (!withPlaceholder) {
+        sql += QStringLiteral(" and    RealName <> ? \r\n");
+        params << kPlaceholderName;
+    }
+    sql += QStringLiteral(" order  by LoginTime desc \r\n") + QStringLiteral(" limit  0, 20             \r\n");
+    ResultTable t = GetTable(sql, kDataFile, params);
+    QStringList names;
+    for (; !t.Eof(); t.Next())
+        names << t.FieldAsString(QStringLiteral("RealName"));
+    return names;
+}
+
+std::optional<UserRow> FindLoginUser(const QString &name, const QString &password)
+{
+    ResultTable t = GetTable(QStringLiteral(" select * \r\n from  tb_user \r\n where RealName = ? \r\n"), kDataFile, {name});
+    for (; !t.Eof(); t.Next())
+        if (VerifyPassword(t.FieldAsString(QStringLiteral("PWD")), password))
+            return rowOf(t);
+    return std::nullopt;
+}
+
+std::optional<UserRow> FindUser(const QString &id)
+{
+    ResultTable t = GetTable(QStringLiteral(" select * \r\n from tb_user \r\n where id = ? \r\n"), kDataFile, {idValue(id)});
+    if (t.Eof())
+        return std::nullopt;
+    return rowOf(t);
+}
+
+QVector<UserRow> ListUsers()
+{
+    ResultTable t = GetTable(QStringLiteral(" select * \r\n from tb_user \r\n where RealName <> ? \r\n"), kDataFile,
+                             {kPlaceholderName});
+    QVector<UserRow> rows;
+    for (; !t.Eof(); t.Next())
+        rows << rowOf(t);
+    return rows;
+}
+
+QString AddUser(const QString &name, const QString &idNumber, const QString &password, int status)
+{
+    // The new row's id is read on the same connection before anything else runs.
+    Database::Transaction transaction(GetAppFile(kDataFile));
+    if (!ExecSQL(QStringLiteral(" insert into tb_user(RealName, IDNumber, PWD, Status, LoginTime) \r\n")
+                     + QStringLiteral(" values(?, ?, ?, ?, '') \r\n"),
+                 kDataFile, {name, idNumber, HashPassword(password), status}))
+        return QString();
+    ResultTable t = GetTable(QStringLiteral(" select last_insert_rowid() as id \r\n"), kDataFile);
+    const QString id = t.FieldAsString(QStringLiteral("id"));
+    transaction.Commit();
+    return id;
+}
+
+bool UpdateUser(const QString &id, const QString &name, const QString &idNumber, const QString &password, int status)
+{
+    if (password.isEmpty())
+        return ExecSQL(QStringLiteral(" update tb_user \r\n set RealName = ?, IDNumber = ?, Status = ? \r\n where id = ? \r\n"),
+                       kDataFile, {name, idNumber, status, idValue(id)});
+    return ExecSQL(
+        QStringLiteral(" update tb_user \r\n set RealName = ?, IDNumber = ?, Status = ?, PWD = ? \r\n where id = ? \r\n"),
+        kDataFile, {name, idNumber, status, HashPassword(password), idValue(id)});
+}
+
+bool DeleteUserWithScores(const QString &id)
+{
+    Database::Transaction transaction(GetAppFile(kDataFile));
+    if (!ExecSQL(QStringLiteral(" delete from tb_user \r\n where id = ? \r\n"), kDataFile, {idValue(id)}))
+        return false;
+    if (!ExecSQL(QStringLiteral(" delete from tb_score \r\n where UserID = ? \r\n"), kDataFile, {idValue(id)}))
+        return false;
+    transaction.Commit();
+    return true;
+}

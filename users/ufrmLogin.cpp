@@ -1,0 +1,143 @@
+#include "users/ufrmLogin.h"
+#include "app/Forms.h"
+#include "app/ufrmMain.h"
+#include "AHelper/DriverHelper.h"
+#include "AHelper/GlobalHelper.h"
+#include "users/UserStore.h"
+#include "users/ufrmScoreManage.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("考生登录"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto *grid = new QGridLayout(this);
+    lbl1 = new QLabel(QStringLiteral("考生姓名："), this);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    cbbRealName = new QComboBox(this);
+    cbbRealName->setObjectName(QStringLiteral("cbbRealName"));
+    cbbRealName->setEditable(true);
+    cbbRealName->setInsertPolicy(QComboBox::NoInsert);
+    cbbRealName->setMinimumWidth(200);
+    lbl1->setBuddy(cbbRealName);
+    lbl2 = new QLabel(QStringLiteral("登录密码："), this);
+    lbl2->setObjectName(QStringLiteral("lbl2"));
+    edtPWD = new QLineEdit(this);
+    edtPWD->setObjectName(QStringLiteral("edtPWD"));
+    edtPWD->setEchoMode(QLineEdit::Password);
+    lbl2->setBuddy(edtPWD);
+    lblMsg = new QLabel(QStringLiteral("提示："), this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setStyleSheet(QStringLiteral("color: #c00000;"));
+    btnLogin = new QPushButton(QStringLiteral("登录"), this);
+    btnLogin->setObjectName(QStringLiteral("btnLogin"));
+    btnLogin->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+
+    grid->addWidget(lbl1, 0, 0);
+    grid->addWidget(cbbRealName, 0, 1);
+    grid->addWidget(lbl2, 1, 0);
+    grid->addWidget(edtPWD, 1, 1);
+    grid->addWidget(lblMsg, 2, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnLogin);
+    buttons->addWidget(btnCancel);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    setTabOrder(cbbRealName, edtPWD);
+    setTabOrder(edtPWD, btnLogin);
+    setTabOrder(btnLogin, btnCancel);
+
+    connect(btnLogin, &QPushButton::clicked, this, &TfrmLogin::btnLoginClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmLogin::btnCancelClick);
+}
+
+void TfrmLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
+    RunAction([this] { LoadRecentNames(); });
+    cbbRealName->setFocus();
+}
+
+void TfrmLogin::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Every way of closing (button, Esc, the title bar) empties the fields.
+    if (!event->spontaneous())
+        FormClose();
+}
+
+void TfrmLogin::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmLogin::LoadRecentNames()
+{
+    const QStringList names = RecentNames(false);
+    cbbRealName->clear();
+    cbbRealName->addItems(names);
+    if (!names.isEmpty())
+        cbbRealName->setCurrentIndex(0);
+}
+
+void TfrmLogin::FormClose()
+{
+    cbbRealName->setEditText(QString());
+    edtPWD->clear();
+    lblMsg->setText(QStringLiteral("提示："));
+}
+
+void TfrmLogin::btnLoginClick()
+{
+    const QString name = cbbRealName->currentText().trimmed();
+    const QString password = edtPWD->text().trimmed();
+    if (name.isEmpty()) {
+        lblMsg->setText(QStringLiteral("提示：请输入考生姓名！"));
+        return;
+    }
+    RunAction([&] {
+        const std::optional<UserRow> user = FindLoginUser(name, password);
+        if (!user) {
+            lblMsg->setText(QStringLiteral("提示：考生姓名或密码不正确！"));
+            return;
+        }
+        CurrentUserID = user->id;
+        CurrentRealName = user->realName;
+        CurrentIDNumber = user->idNumber;
+        CurrentPWD = user->pwd;
+        if (frmMain)
+            frmMain->SetUserCaption(CurrentRealName);
+        UpdateLoginTime();
+        // The score window follows the new examinee's rights at once.
+        if (frmScoreManage)
+            frmScoreManage->FormShow();
+        close();
+    });
+}
+
+void TfrmLogin::btnCancelClick()
+{
+    close();
+}
