@@ -92,11 +92,9 @@ void TfrmNotice::btnStartClick()
         if (frmTesting->isVisible())
             frmTesting->close();
         frmTesting->setWindowTitle(QStringLiteral("驾驶理论考试系统") + title);
-        // The condition selects every row. Without one, the bundled SQLite
-        // (3.15) yields only the first part of an exam view made of limited
-        // random draws joined by UNION ALL, i.e. 40 of 100 questions.
+        // The exam view alone decides which questions, how many and in which order.
         frmTesting->setStringGridContent(QStringLiteral(" select *  \r\n") + QStringLiteral(" from ") + ExamView
-                                         + QStringLiteral("\r\n") + QStringLiteral(" where 1 = 1 \r\n"));
+                                         + QStringLiteral("\r\n"));
         frmTesting->showMaximized();
         frmTesting->raise();
         frmTesting->activateWindow();
