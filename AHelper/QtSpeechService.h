@@ -1,15 +1,18 @@
 #pragma once
 #include "AHelper/SpeechService.h"
 
+#include <QMutex>
 #include <QObject>
-#include <QVector>
-#include <QVoice>
+#include <atomic>
 
-class QTextToSpeech;
+class QThread;
+class SpeechWorker;
 
-// Speech through Qt TextToSpeech. The speech-dispatcher engine lists
-// espeak-ng's voices with locale C, so Chinese voices are found by name as
-// well as by locale. The engine is created on first use.
+// Speech through Qt TextToSpeech, run on a thread of its own: the speech
+// server can take long to answer (or never answer), and the windows must not
+// wait for it. Requests are posted and return at once; only the voice list
+// waits, and at most a few seconds. The speech-dispatcher engine lists
+// espeak-ng's voices with locale C, so Chinese voices are also found by name.
 class QtSpeechService : public SpeechService
 {
 public:
@@ -22,9 +25,6 @@ public:
     bool Speak(const QString &text) override;
 
 private:
-    bool ensureEngine();
-    QVector<QVoice> chineseVoices();
-
-    QTextToSpeech *m_tts = nullptr;
-    bool m_tried = false;
+    QThread *m_thread;
+    SpeechWorker *m_worker;
 };
