@@ -185,6 +185,8 @@ void TfrmTesting::buildView()
     SetupCardGrids(sgShow, sgHide, kColumns);
     sgShow->horizontalHeader()->setDefaultSectionSize(26);
     sgShow->verticalHeader()->setDefaultSectionSize(30);
+    for (int c = 0; c < kColumns; ++c)
+        sgShow->setColumnWidth(c, 26);
     sgShow->setFixedWidth(26 * kColumns + sgShow->verticalScrollBar()->sizeHint().width() + 4);
     cardLayout->addWidget(sgShow);
     auto *navigation = new QVBoxLayout;

@@ -16,6 +16,9 @@ void SetupCardGrids(QTableWidget *visible, QTableWidget *hidden, int columns)
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
         grid->setSelectionBehavior(QAbstractItemView::SelectItems);
         grid->setShowGrid(true);
+        // Narrow cells (the exam card's are 26 pixels) are allowed.
+        grid->horizontalHeader()->setMinimumSectionSize(8);
+        grid->verticalHeader()->setMinimumSectionSize(8);
     }
     visible->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     visible->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -166,7 +166,9 @@ void TfrmSetting::FormCreate()
         cbbVoice->clear();
         cbbVoice->addItems(voices);
     }
-    if (!engine)
+    // Without an engine read-aloud is switched off, and the user told so,
+    // unless it is off already (no message at every start).
+    if (!engine && AppSettings::ReadBool(QStringLiteral("ReadTest")))
         SpeechFailed();
     LoadSettings();
 }

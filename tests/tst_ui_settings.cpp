@@ -128,6 +128,12 @@ private slots:
         QCOMPARE(stored(env, "ReadTest"), QStringLiteral("0"));
         QCOMPARE(Config.Volume, 40);  // loading went on past the voice
         QCOMPARE(Config.HotkeyD, QStringLiteral("D"));
+        // Next start: read-aloud is off already, so nobody is told again.
+        DestroyForms();
+        env.dialogs.clear();
+        CreateForms();
+        QVERIFY(env.dialogs.infos.isEmpty());
+        QVERIFY(env.dialogs.urls.isEmpty());
     }
 };
 
