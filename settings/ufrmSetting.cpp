@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,16 +115,22 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QDialog(parent)
 
     grpHotkey = new QGroupBox(QStringLiteral("答题快捷键（暂不支持修改）"), this);
     grpHotkey->setObjectName(QStringLiteral("grpHotkey"));
-    auto *fh = new QFormLayout(grpHotkey);
-    edtHotkeyPreTest = newEdit(fh, QStringLiteral("上一题："), QStringLiteral("edtHotkeyPreTest"));
-    edtHotkeyNextTest = newEdit(fh, QStringLiteral("下一题："), QStringLiteral("edtHotkeyNextTest"));
-    edtHotkeySelectOK = newEdit(fh, QStringLiteral("选好了："), QStringLiteral("edtHotkeySelectOK"));
-    edtHotkeyRight = newEdit(fh, QStringLiteral("对："), QStringLiteral("edtHotkeyRight"));
-    edtHotkeyWrong = newEdit(fh, QStringLiteral("错："), QStringLiteral("edtHotkeyWrong"));
-    edtHotkeyA = newEdit(fh, QStringLiteral("A："), QStringLiteral("edtHotkeyA"));
-    edtHotkeyB = newEdit(fh, QStringLiteral("B："), QStringLiteral("edtHotkeyB"));
-    edtHotkeyC = newEdit(fh, QStringLiteral("C："), QStringLiteral("edtHotkeyC"));
-    edtHotkeyD = newEdit(fh, QStringLiteral("D："), QStringLiteral("edtHotkeyD"));
+    // Nine short keys in three columns.
+    auto *fh = new QHBoxLayout(grpHotkey);
+    QFormLayout *columns[3];
+    for (QFormLayout *&c : columns) {
+        c = new QFormLayout;
+        fh->addLayout(c);
+    }
+    edtHotkeyPreTest = newEdit(columns[0], QStringLiteral("上一题："), QStringLiteral("edtHotkeyPreTest"));
+    edtHotkeyNextTest = newEdit(columns[0], QStringLiteral("下一题："), QStringLiteral("edtHotkeyNextTest"));
+    edtHotkeySelectOK = newEdit(columns[0], QStringLiteral("选好了："), QStringLiteral("edtHotkeySelectOK"));
+    edtHotkeyRight = newEdit(columns[1], QStringLiteral("对："), QStringLiteral("edtHotkeyRight"));
+    edtHotkeyWrong = newEdit(columns[1], QStringLiteral("错："), QStringLiteral("edtHotkeyWrong"));
+    edtHotkeyA = newEdit(columns[1], QStringLiteral("A："), QStringLiteral("edtHotkeyA"));
+    edtHotkeyB = newEdit(columns[2], QStringLiteral("B："), QStringLiteral("edtHotkeyB"));
+    edtHotkeyC = newEdit(columns[2], QStringLiteral("C："), QStringLiteral("edtHotkeyC"));
+    edtHotkeyD = newEdit(columns[2], QStringLiteral("D："), QStringLiteral("edtHotkeyD"));
     grpHotkey->setEnabled(false);
     layout->addWidget(grpHotkey);
 
