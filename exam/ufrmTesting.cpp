@@ -456,18 +456,7 @@ bool TfrmTesting::FormKeyPress(int key)
     default:
         break;
     }
-    QString answer;
-    if (FTestType == 1 || FTestType == 2) {
-        if (key >= Qt::Key_A && key <= Qt::Key_D)
-            answer = QString(QChar('A' + (key - Qt::Key_A)));
-        else if (key == Qt::Key_O && FTestType == 2)
-            answer = QStringLiteral("OK");
-    } else if (FTestType == 3) {
-        if (key == Qt::Key_A)
-            answer = QStringLiteral("对");
-        else if (key == Qt::Key_B)
-            answer = QStringLiteral("错");
-    }
+    const QString answer = AnswerForKey(key, FTestType);
     if (answer.isEmpty())
         return false;
     RunAction([&] { AnswerTest(answer); });
@@ -476,16 +465,8 @@ bool TfrmTesting::FormKeyPress(int key)
 
 bool TfrmTesting::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window sees keys before its controls, once per key press.
-    if (event->type() == QEvent::KeyPress) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this && (widget == this || widget == QApplication::focusWidget())) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                return false;
-            if (FormKeyPress(key->key()))
-                return true;
-        }
-    }
+    // The window sees keys before its controls.
+    if (const int key = PreviewedKey(this, watched, event); key && FormKeyPress(key))
+        return true;
     return QWidget::eventFilter(watched, event);
 }

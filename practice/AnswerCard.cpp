@@ -1,7 +1,9 @@
 #include "practice/AnswerCard.h"
 #include "practice/CardText.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTableWidget>
 
@@ -52,6 +54,19 @@ QString CardCellText(QTableWidget *hidden, int column, int row)
 {
     const QTableWidgetItem *item = hidden->item(row, column);
     return item ? item->text() : QString();
+}
+
+int PreviewedKey(QWidget *window, QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return 0;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != window || (widget != window && widget != QApplication::focusWidget()))
+        return 0;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return 0;
+    return key->key();
 }
 
 CardDelegate::CardDelegate(QTableWidget *hidden, QObject *parent) : QStyledItemDelegate(parent), m_hidden(hidden)

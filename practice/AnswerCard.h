@@ -12,6 +12,14 @@ void ResetCardGrids(QTableWidget *visible, QTableWidget *hidden, int count);
 void SetCardCell(QTableWidget *visible, QTableWidget *hidden, int number, const QString &cellText);
 QString CardCellText(QTableWidget *hidden, int column, int row);
 
+class QEvent;
+class QObject;
+class QWidget;
+// The key code of a key press that the window should see before its
+// controls (sent to the window itself or to its focus widget, without Ctrl
+// or Alt), or 0. Each key press is seen once.
+int PreviewedKey(QWidget *window, QObject *watched, QEvent *event);
+
 // Paints a visible cell green for a right answer and red for a wrong one,
 // reading the hidden twin's cell text.
 class CardDelegate : public QStyledItemDelegate

@@ -79,6 +79,22 @@ QString ToggleChoice(const QString &selection, const QString &key)
     return ordered;
 }
 
+QString AnswerForKey(int key, int testType)
+{
+    if (testType == 1 || testType == 2) {
+        if (key >= Qt::Key_A && key <= Qt::Key_D)
+            return QString(QChar(char16_t(u'A' + (key - Qt::Key_A))));
+        if (key == Qt::Key_O && testType == 2)
+            return QStringLiteral("OK");
+    } else if (testType == 3) {
+        if (key == Qt::Key_A)
+            return QStringLiteral("对");
+        if (key == Qt::Key_B)
+            return QStringLiteral("错");
+    }
+    return QString();
+}
+
 QString QuestionText(int number, const QString &question, const QString &specialId, const QString &a,
                      const QString &b, const QString &c, const QString &d)
 {

@@ -32,6 +32,11 @@ int QuestionKind(const QString &specialId);
 // keeps A-D order ("OK" changes nothing).
 QString ToggleChoice(const QString &selection, const QString &key);
 
+// The answer an answering key stands for in the practice and exam windows:
+// A-D for choice questions (O confirms a multiple choice), A and B for
+// true/false; empty for any other key. Keys are Qt key codes.
+QString AnswerForKey(int key, int testType);
+
 // The question as shown and read aloud: number, question, and for choice
 // questions the four option lines.
 QString QuestionText(int number, const QString &question, const QString &specialId, const QString &a,
