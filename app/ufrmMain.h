@@ -80,8 +80,6 @@ private:
     void btnSetWrongClick();
     void btnShowAnswerClick();
     void imgTestClick();
-    void sgShowSelectCell(int row, int column);
-    void sgHideSelectCell(int row, int column);
     bool FormKeyPress(int key, const QString &text);
     void setAnalysisVisible(bool visible);
     void spreadCardColumns();

@@ -51,8 +51,12 @@ TfrmTesting::TfrmTesting(QWidget *parent) : QWidget(parent, Qt::Window)
 
     buildView();
 
-    connect(sgShow, &QTableWidget::currentCellChanged, this, [this](int row, int column) { sgShowSelectCell(row, column); });
-    connect(sgHide, &QTableWidget::currentCellChanged, this, [this](int row, int column) { sgHideSelectCell(row, column); });
+    LinkCardGrids(sgShow, sgHide, [this](int column, int row) {
+        RunAction([&] {
+            GetCellText(column, row);
+            ShowTest();
+        });
+    });
     connect(btnA, &QPushButton::clicked, this, [this] { RunAction([this] { AnswerTest(QStringLiteral("A")); }); });
     connect(btnB, &QPushButton::clicked, this, [this] { RunAction([this] { AnswerTest(QStringLiteral("B")); }); });
     connect(btnC, &QPushButton::clicked, this, [this] { RunAction([this] { AnswerTest(QStringLiteral("C")); }); });
@@ -177,16 +181,7 @@ void TfrmTesting::setStringGridContent(const QString &query)
 
 void TfrmTesting::MoveFocus(int n)
 {
-    if (n < 1)
-        n = 1;
-    const int row = (n - 1) / kColumns;
-    const int column = (n - 1) % kColumns;
-    // The callers parse and show the cell themselves, once.
-    QSignalBlocker blockHidden(sgHide);
-    QSignalBlocker blockShown(sgShow);
-    sgHide->setCurrentCell(row, column);
-    sgShow->setCurrentCell(row, column);
-    sgShow->viewport()->update();
+    SelectCardCell(sgShow, sgHide, n);
 }
 
 void TfrmTesting::GetCellText(int column, int row)
@@ -200,28 +195,6 @@ void TfrmTesting::GetCellText(int column, int row)
     FUserAnswer = c.answer;
     FUserScore = c.state;
     CurrentTableName = c.table;
-}
-
-void TfrmTesting::sgShowSelectCell(int row, int column)
-{
-    if (row < 0 || column < 0)
-        return;
-    if (sgHide->currentRow() != row || sgHide->currentColumn() != column)
-        sgHide->setCurrentCell(row, column);
-}
-
-void TfrmTesting::sgHideSelectCell(int row, int column)
-{
-    if (row < 0 || column < 0)
-        return;
-    if (sgShow->currentRow() != row || sgShow->currentColumn() != column) {
-        QSignalBlocker block(sgShow);
-        sgShow->setCurrentCell(row, column);
-    }
-    RunAction([&] {
-        GetCellText(column, row);
-        ShowTest();
-    });
 }
 
 // ---- Showing and answering ----------------------------------------------
@@ -350,11 +323,9 @@ void TfrmTesting::AnswerTest(const QString &key)
     const bool right = newAnswer == lblAnswer->text();
     const QString newState = right ? QString::number(PointsPerRightAnswer(CurrentCar)) : QStringLiteral("0");
     const QString cell = ReplaceCardAnswer(FCellText, FUserAnswer, FUserScore, newAnswer, newState);
-    if (QTableWidgetItem *item = sgHide->item(sgHide->currentRow(), sgHide->currentColumn()))
-        item->setText(cell);
+    WriteCurrentCell(sgShow, sgHide, cell);
     GetCellText(sgHide->currentColumn(), sgHide->currentRow());
     ShowAnswerState();
-    sgShow->viewport()->update();
 
     // The answer stays in the card even when a flag update fails.
     const QString id = FTestID;

@@ -60,8 +60,6 @@ private:
     void ShowAnswerState();
     void ClearQuestion();
     bool FormKeyPress(int key);
-    void sgShowSelectCell(int row, int column);
-    void sgHideSelectCell(int row, int column);
     void btnSubmitClick();
     void imgTestClick();
 

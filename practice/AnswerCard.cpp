@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 void SetupCardGrids(QTableWidget *visible, QTableWidget *hidden, int columns)
@@ -54,6 +55,41 @@ QString CardCellText(QTableWidget *hidden, int column, int row)
 {
     const QTableWidgetItem *item = hidden->item(row, column);
     return item ? item->text() : QString();
+}
+
+void SelectCardCell(QTableWidget *visible, QTableWidget *hidden, int number)
+{
+    const int n = std::max(1, number);
+    const int columns = visible->columnCount();
+    QSignalBlocker blockHidden(hidden);
+    QSignalBlocker blockShown(visible);
+    hidden->setCurrentCell((n - 1) / columns, (n - 1) % columns);
+    visible->setCurrentCell((n - 1) / columns, (n - 1) % columns);
+    visible->viewport()->update();
+}
+
+void LinkCardGrids(QTableWidget *visible, QTableWidget *hidden, const std::function<void(int column, int row)> &selected)
+{
+    QObject::connect(visible, &QTableWidget::currentCellChanged, hidden, [hidden](int row, int column) {
+        if (row >= 0 && column >= 0 && (hidden->currentRow() != row || hidden->currentColumn() != column))
+            hidden->setCurrentCell(row, column);
+    });
+    QObject::connect(hidden, &QTableWidget::currentCellChanged, visible, [visible, selected](int row, int column) {
+        if (row < 0 || column < 0)
+            return;
+        if (visible->currentRow() != row || visible->currentColumn() != column) {
+            QSignalBlocker block(visible);
+            visible->setCurrentCell(row, column);
+        }
+        selected(column, row);
+    });
+}
+
+void WriteCurrentCell(QTableWidget *visible, QTableWidget *hidden, const QString &text)
+{
+    if (QTableWidgetItem *item = hidden->item(hidden->currentRow(), hidden->currentColumn()))
+        item->setText(text);
+    visible->viewport()->update();
 }
 
 int PreviewedKey(QWidget *window, QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QTableWidget;
 
@@ -11,6 +12,14 @@ void SetupCardGrids(QTableWidget *visible, QTableWidget *hidden, int columns);
 void ResetCardGrids(QTableWidget *visible, QTableWidget *hidden, int count);
 void SetCardCell(QTableWidget *visible, QTableWidget *hidden, int number, const QString &cellText);
 QString CardCellText(QTableWidget *hidden, int column, int row);
+// Selects question n in both grids without raising their selection events
+// (the caller parses and shows the cell itself).
+void SelectCardCell(QTableWidget *visible, QTableWidget *hidden, int number);
+// Keeps the two grids' selections together; a cell the user selects calls
+// selected(column, row) once.
+void LinkCardGrids(QTableWidget *visible, QTableWidget *hidden, const std::function<void(int column, int row)> &selected);
+// Replaces the text of the hidden grid's current cell and repaints the card.
+void WriteCurrentCell(QTableWidget *visible, QTableWidget *hidden, const QString &text);
 
 class QEvent;
 class QObject;

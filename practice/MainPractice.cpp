@@ -140,8 +140,11 @@ void TfrmMain::buildPracticeView(QWidget *host)
     cardLayout->addWidget(memAnalysis, 0, 0);
     layout->addWidget(cardHost);
 
-    connect(sgShow, &QTableWidget::currentCellChanged, this, [this](int row, int column) { sgShowSelectCell(row, column); });
-    connect(sgHide, &QTableWidget::currentCellChanged, this, [this](int row, int column) { sgHideSelectCell(row, column); });
+    // Selecting a cell always shows its question.
+    LinkCardGrids(sgShow, sgHide, [this](int column, int row) {
+        GetCellText(column, row);
+        RunAction([this] { ShowTest(); });
+    });
 
     tmAutoNext = new QTimer(this);
     tmAutoNext->setObjectName(QStringLiteral("tmAutoNext"));
@@ -348,16 +351,7 @@ void TfrmMain::setStringGridContent(const QString &query, const QVariantList &pa
 
 void TfrmMain::MoveFocus(int n)
 {
-    if (n < 1)
-        n = 1;
-    const int row = (n - 1) / 20;
-    const int column = (n - 1) % 20;
-    // The callers parse and show the cell themselves, once.
-    QSignalBlocker blockHidden(sgHide);
-    QSignalBlocker blockShown(sgShow);
-    sgHide->setCurrentCell(row, column);
-    sgShow->setCurrentCell(row, column);
-    sgShow->viewport()->update();
+    SelectCardCell(sgShow, sgHide, n);
 }
 
 void TfrmMain::GetCellText(int column, int row)
@@ -377,24 +371,6 @@ void TfrmMain::SaveLastTestID()
 {
     if (gbQuestion->title().contains(QStringLiteral("顺序练习")))
         AppSettings::WriteInt(AppSettings::LastTestIdKey(CurrentCar), FIndex);
-}
-
-void TfrmMain::sgShowSelectCell(int row, int column)
-{
-    if (row < 0 || column < 0)
-        return;
-    if (sgHide->currentRow() != row || sgHide->currentColumn() != column)
-        sgHide->setCurrentCell(row, column);
-}
-
-void TfrmMain::sgHideSelectCell(int row, int column)
-{
-    if (row < 0 || column < 0)
-        return;
-    if (sgShow->currentRow() != row || sgShow->currentColumn() != column)
-        sgShow->setCurrentCell(row, column);
-    GetCellText(column, row);
-    ShowTest();
 }
 
 // ---- Showing and answering ----------------------------------------------
@@ -530,10 +506,8 @@ void TfrmMain::AnswerTest(const QString &key)
     // The answer is recorded in the card even when a flag update fails.
     const QString cell = ReplaceCardAnswer(FCellText, FUserAnswer, FUserScore, newAnswer,
                                            right ? QStringLiteral("1") : QStringLiteral("0"));
-    if (QTableWidgetItem *item = sgHide->item(sgHide->currentRow(), sgHide->currentColumn()))
-        item->setText(cell);
+    WriteCurrentCell(sgShow, sgHide, cell);
     FCellText = cell;
-    sgShow->viewport()->update();
     playAnswerSound(right);
     RunAction([&] {
         // The flag updates of one answer land together.
