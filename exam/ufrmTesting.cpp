@@ -151,26 +151,12 @@ void TfrmTesting::setStringGridContent(const QString &query)
             + QStringLiteral(" order by ChapterID asc, id asc ");
     }
     ResultTable t = GetTable(sql, kDataFile);
-    const bool hasColumns = t.HasField(QStringLiteral("id")) && t.HasField(QStringLiteral("TableName"));
-
-    ResetCardGrids(sgShow, sgHide, t.RowCount());
     ClearQuestion();
     FCellText.clear();
     FTestCount = t.RowCount();
-    FIndex = 0;
     QString fillError;
-    if (!hasColumns && FTestCount > 0)
-        fillError = QStringLiteral("Field not found in dataset: %1")
-                        .arg(t.HasField(QStringLiteral("id")) ? QStringLiteral("TableName") : QStringLiteral("id"));
-    else
-        while (!t.Eof()) {
-            ++FIndex;
-            SetCardCell(sgShow, sgHide, FIndex,
-                        BuildCardCell(FIndex, t.FieldAsString(QStringLiteral("id")), t.FieldAsString(QStringLiteral("TableName"))));
-            t.Next();
-            // The window stays responsive while the paper is written.
-            QCoreApplication::processEvents();
-        }
+    // Every cell lets pending events run: the window stays responsive while the paper is written.
+    FIndex = FillCardGrids(sgShow, sgHide, t, 1, &fillError);
 
     MoveFocus(1);
     GetCellText(sgHide->currentColumn(), sgHide->currentRow());

@@ -1,5 +1,6 @@
 #include "practice/AnswerCard.h"
 #include "practice/CardText.h"
+#include "AHelper/Sqlite/ResultTable.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -55,6 +56,25 @@ QString CardCellText(QTableWidget *hidden, int column, int row)
 {
     const QTableWidgetItem *item = hidden->item(row, column);
     return item ? item->text() : QString();
+}
+
+int FillCardGrids(QTableWidget *visible, QTableWidget *hidden, ResultTable &rows, int batch, QString *error)
+{
+    ResetCardGrids(visible, hidden, rows.RowCount());
+    if (rows.RowCount() > 0 && !(rows.HasField(QStringLiteral("id")) && rows.HasField(QStringLiteral("TableName")))) {
+        *error = QStringLiteral("Field not found in dataset: %1")
+                     .arg(rows.HasField(QStringLiteral("id")) ? QStringLiteral("TableName") : QStringLiteral("id"));
+        return 0;
+    }
+    int number = 0;
+    for (; !rows.Eof(); rows.Next()) {
+        if (number % batch == 0)
+            QCoreApplication::processEvents();  // the window stays responsive while the card fills
+        ++number;
+        SetCardCell(visible, hidden, number,
+                    BuildCardCell(number, rows.FieldAsString(QStringLiteral("id")), rows.FieldAsString(QStringLiteral("TableName"))));
+    }
+    return number;
 }
 
 void SelectCardCell(QTableWidget *visible, QTableWidget *hidden, int number)

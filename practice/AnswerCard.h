@@ -12,6 +12,12 @@ void SetupCardGrids(QTableWidget *visible, QTableWidget *hidden, int columns);
 void ResetCardGrids(QTableWidget *visible, QTableWidget *hidden, int count);
 void SetCardCell(QTableWidget *visible, QTableWidget *hidden, int number, const QString &cellText);
 QString CardCellText(QTableWidget *hidden, int column, int row);
+class ResultTable;
+// Empties the grids and writes one cell per row of a card query (columns id
+// and TableName), numbered from 1, letting pending events run every `batch`
+// cells. Returns the number of cells written. A result without those
+// columns writes none and describes the problem in *error.
+int FillCardGrids(QTableWidget *visible, QTableWidget *hidden, ResultTable &rows, int batch, QString *error);
 // Selects question n in both grids without raising their selection events
 // (the caller parses and shows the cell itself).
 void SelectCardCell(QTableWidget *visible, QTableWidget *hidden, int number);

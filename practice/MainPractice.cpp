@@ -313,24 +313,9 @@ void TfrmMain::setStringGridContent(const QString &query, const QVariantList &pa
         values.clear();
     }
     ResultTable t = GetTable(sql, kDataFile, values);
-    const bool hasColumns = t.HasField(QStringLiteral("id")) && t.HasField(QStringLiteral("TableName"));
-
-    ResetCardGrids(sgShow, sgHide, t.RowCount());
     FTestCount = t.RowCount();
-    FIndex = 0;
     QString fillError;
-    if (!hasColumns && FTestCount > 0)
-        fillError = QStringLiteral("Field not found in dataset: %1")
-                        .arg(t.HasField(QStringLiteral("id")) ? QStringLiteral("TableName") : QStringLiteral("id"));
-    else
-        while (!t.Eof()) {
-            if (FIndex % kFillBatch == 0)
-                QCoreApplication::processEvents();
-            ++FIndex;
-            SetCardCell(sgShow, sgHide, FIndex,
-                        BuildCardCell(FIndex, t.FieldAsString(QStringLiteral("id")), t.FieldAsString(QStringLiteral("TableName"))));
-            t.Next();
-        }
+    FIndex = FillCardGrids(sgShow, sgHide, t, kFillBatch, &fillError);
 
     const QString key = AppSettings::LastTestIdKey(CurrentCar);
     const int saved = AppSettings::ReadInt(key);
