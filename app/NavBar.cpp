@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 NavBar::NavBar(QWidget *parent) : QWidget(parent)
 {
@@ -122,6 +123,8 @@ void NavBar::openItem(int tag)
             item->frame = frame;
         }
     }
+    // The open frame keeps a usable height; the bar scrolls when the screen is short.
+    item->holder->setMinimumHeight(item->frame ? std::min(item->frame->sizeHint().height(), 200) : 0);
     item->holder->show();
     // The open frame takes the free height.
     m_layout->setStretch(m_layout->count() - 1, 0);

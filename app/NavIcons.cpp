@@ -45,3 +45,9 @@ QIcon QuickMenuIcon(int index)
         return QIcon();
     return tile(QColor(QLatin1String(kColours[index])), QString::fromUtf8(kGlyphs[index]), 30);
 }
+
+QIcon EntryIcon(const QString &entry, int index)
+{
+    static const char *const kColours[] = {"#2e7d32", "#1565c0", "#6d4c41", "#ef6c00", "#7b1fa2", "#00838f", "#c62828"};
+    return tile(QColor(QLatin1String(kColours[index % int(std::size(kColours))])), entry.left(1), 20);
+}

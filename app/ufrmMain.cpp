@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 
@@ -64,12 +65,18 @@ void TfrmMain::FormCreate()
     auto *layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 5, 5);
     layout->setSpacing(5);
-    sfrmbr1 = new NavBar(central);
-    sfrmbr1->setFixedWidth(200);
+    auto *barScroll = new QScrollArea(central);
+    barScroll->setObjectName(QStringLiteral("scrNavBar"));
+    barScroll->setWidgetResizable(true);
+    barScroll->setFrameShape(QFrame::NoFrame);
+    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barScroll->setFixedWidth(200);
+    sfrmbr1 = new NavBar(barScroll);
+    barScroll->setWidget(sfrmbr1);
     for (const BarItem &item : kBarItems)
         sfrmbr1->addItem(item.tag, QString::fromUtf8(item.caption), GuideIcon(item.image));
     sfrmbr1->setFrameFactory([this](int tag, QWidget *parent) { return sfrmbr1Items0CreateFrame(tag, parent); });
-    layout->addWidget(sfrmbr1);
+    layout->addWidget(barScroll);
 
     gbQuestion = new QGroupBox(central);
     gbQuestion->setObjectName(QStringLiteral("gbQuestion"));

@@ -1,4 +1,5 @@
 #include "settings/NavTree.h"
+#include "app/NavIcons.h"
 
 #include <QTreeWidget>
 
@@ -10,9 +11,11 @@ QTreeWidget *NewNavTree(QWidget *parent, const QStringList &nodes)
     tree->setRootIsDecorated(false);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setAccessibleName(QStringLiteral("功能列表"));
-    for (const QString &text : nodes) {
-        auto *item = new QTreeWidgetItem(tree, {text});
-        item->setData(0, Qt::AccessibleTextRole, text);
+    tree->setIconSize(QSize(20, 20));
+    for (int i = 0; i < nodes.size(); ++i) {
+        auto *item = new QTreeWidgetItem(tree, {nodes[i]});
+        item->setData(0, Qt::AccessibleTextRole, nodes[i]);
+        item->setIcon(0, EntryIcon(nodes[i], i));
     }
     return tree;
 }

@@ -1,6 +1,5 @@
 #include "users/uframScore.h"
 #include "app/FrameFactory.h"
-#include "app/NavIcons.h"
 #include "settings/NavTree.h"
 
 #include <QTreeWidget>
@@ -10,8 +9,6 @@ TframScore::TframScore(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("framScore"));
     tvFunction = NewNavTree(this, {QStringLiteral("考生登录"), QStringLiteral("成绩统计")});
-    for (int i = 0; i < tvFunction->topLevelItemCount(); ++i)
-        tvFunction->topLevelItem(i)->setIcon(0, GuideIcon(i));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tvFunction);

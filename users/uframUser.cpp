@@ -1,7 +1,6 @@
 #include "users/uframUser.h"
 #include "app/Forms.h"
 #include "app/FrameFactory.h"
-#include "app/NavIcons.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "settings/NavTree.h"
@@ -16,8 +15,6 @@ TframUser::TframUser(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("framUser"));
     tvFunction = NewNavTree(this, {QStringLiteral("我的信息"), QStringLiteral("增加考生"), QStringLiteral("考生列表")});
-    for (int i = 0; i < tvFunction->topLevelItemCount(); ++i)
-        tvFunction->topLevelItem(i)->setIcon(0, GuideIcon(i));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tvFunction);
