@@ -85,16 +85,16 @@ int chapterIdOf(const ChapterTable &t)
     return t.table.right(1).toInt();
 }
 
-// The fixture bank of a spec, built once per process and copied per test.
-QString cachedBank(const FixtureSpec &spec)
+// The fixture bank of these counts, built once per process and copied per test.
+QString cachedBank(const BankFixture &fixture)
 {
     static QMap<QString, QString> built;
     static QTemporaryDir cache;
-    const QString id = QStringLiteral("%1-%2").arg(spec.perChapter).arg(spec.km1Group1Extra);
+    const QString id = QStringLiteral("%1-%2").arg(fixture.perChapter).arg(fixture.km1Group1Extra);
     if (built.contains(id))
         return built.value(id);
     const QString source = cache.filePath(id + QStringLiteral("-src"));
-    WriteFixtureSources(source, spec);
+    WriteFixtureSources(source, fixture);
     SourceErrors errors;
     const QVector<SourceChapter> chapters = ParseBank(source, errors);
     if (!errors.isEmpty())
@@ -111,12 +111,12 @@ QString cachedBank(const FixtureSpec &spec)
 
 }  // namespace
 
-void WriteFixtureSources(const QString &dir, const FixtureSpec &spec)
+void WriteFixtureSources(const QString &dir, const BankFixture &fixture)
 {
     for (const ChapterTable &t : ChapterTables()) {
-        int count = spec.perChapter;
+        int count = fixture.perChapter;
         if (t.table == QLatin1String("tb_km1_chapter1"))
-            count += spec.km1Group1Extra;
+            count += fixture.km1Group1Extra;
         writeFile(dir + QStringLiteral("/bank/") + t.table + QStringLiteral(".txt"),
                   chapterSource(t, chapterIdOf(t), count).toUtf8());
     }
@@ -127,9 +127,9 @@ void WriteFixtureSources(const QString &dir, const FixtureSpec &spec)
     writeFile(dir + QStringLiteral("/pictures/fx_anim.gif.d/02.svg"), QString::fromLatin1(kSvg).arg(QLatin1String("333333")).toUtf8());
 }
 
-TestEnv::TestEnv(const FixtureSpec &spec)
+TestEnv::TestEnv(const BankFixture &fixture)
 {
-    const QString bank = cachedBank(spec);
+    const QString bank = cachedBank(fixture);
     QDir().mkpath(m_dir.filePath(QStringLiteral("Data")));
     QFile::copy(bank, dataFile());
     QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);

@@ -7,7 +7,7 @@
 #include <functional>
 
 // What the generated fixture bank holds per chapter table.
-struct FixtureSpec
+struct BankFixture
 {
     int perChapter = 4;     // questions in every chapter table
     int km1Group1Extra = 0; // extra questions in tb_km1_chapter1 (for full papers)
@@ -15,7 +15,7 @@ struct FixtureSpec
 };
 
 // Writes fixture sources (bank/*.txt and pictures/) into dir.
-void WriteFixtureSources(const QString &dir, const FixtureSpec &spec);
+void WriteFixtureSources(const QString &dir, const BankFixture &fixture);
 
 // A program folder of its own for one test: Data/Data.dll (a copy of the
 // fixture bank), Data/Config.ini with the key, Data/ovant.dll linking to the
@@ -23,7 +23,7 @@ void WriteFixtureSources(const QString &dir, const FixtureSpec &spec);
 class TestEnv
 {
 public:
-    explicit TestEnv(const FixtureSpec &spec = {});
+    explicit TestEnv(const BankFixture &fixture = {});
     ~TestEnv();
     QString dir() const { return m_dir.path(); }
     QString dataFile() const;
