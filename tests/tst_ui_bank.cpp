@@ -9,6 +9,7 @@
 #include "bank/ufrmTestModifySelectChapter.h"
 #include "bank/ufrmTestSearch.h"
 #include "bank/ufrmTestView.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -30,10 +31,7 @@ namespace {
 template <typename T>
 T *child(QWidget *window, const QString &name)
 {
-    T *w = window->findChild<T *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
+    return FindControl<T>(window, name);
 }
 
 // Runs a search in the group of radio item carIndex (vehicle number - 1).

@@ -10,6 +10,7 @@
 #include "practice/CardText.h"
 #include "settings/ufrmSetting.h"
 #include "users/ufrmLogin.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>
@@ -27,10 +28,7 @@ namespace {
 template <typename T>
 T *control(QWidget *window, const char *name)
 {
-    T *w = window->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return FindControl<T>(window, QLatin1String(name));
 }
 QPushButton *button(QWidget *window, const char *name)
 {

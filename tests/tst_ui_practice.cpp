@@ -13,6 +13,7 @@
 #include "practice/ufrmUndo.h"
 #include "practice/ufrmWrong.h"
 #include "settings/ufrmSetting.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -31,10 +32,7 @@ namespace {
 template <typename T>
 T *mainControl(const char *name)
 {
-    T *w = frmMain->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return FindControl<T>(frmMain, QLatin1String(name));
 }
 
 QTableWidget *hiddenCard() { return mainControl<QTableWidget>("sgHide"); }

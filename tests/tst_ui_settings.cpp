@@ -3,6 +3,7 @@
 #include "AHelper/AppSettings.h"
 #include "AHelper/IniHelper.h"
 #include "settings/ufrmSetting.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -17,10 +18,7 @@ namespace {
 template <typename T>
 T *control(const char *name)
 {
-    T *w = frmSetting->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return FindControl<T>(frmSetting, QLatin1String(name));
 }
 QString stored(const TestEnv &env, const char *key)
 {

@@ -4,6 +4,7 @@
 #include "app/FrameFactory.h"
 #include "app/ufrmMain.h"
 #include "bank/ufrmTestUpgrade.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -20,10 +21,7 @@ namespace {
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *w = frmTestUpgrade->findChild<T *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
+    return FindControl<T>(frmTestUpgrade, name);
 }
 
 QString buttonText(const char *name)

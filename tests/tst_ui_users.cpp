@@ -13,6 +13,7 @@
 #include "users/ufrmUserEdit.h"
 #include "users/ufrmUserManage.h"
 #include "tests/support/ExportReaders.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -33,10 +34,7 @@ namespace {
 template <typename T>
 T *control(QWidget *window, const char *name)
 {
-    T *w = window->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return FindControl<T>(window, QLatin1String(name));
 }
 QString label(QWidget *window, const char *name)
 {
