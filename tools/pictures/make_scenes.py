@@ -829,15 +829,19 @@ def rails(sc, z, x0=-40, x1=40):
 def locomotive_side(facing=-1):
     b = (rect(-9, -4.2, 18, 3.6, '#1f5fa8', rx=0.4) + rect(-9, -1.4, 18, 0.5, '#f0c800')
          + ''.join(rect(-7.5 + i * 2.6, -3.6, 1.6, 1.1, '#c7d6e6', rx=0.1) for i in range(6))
-         + ''.join(circ(x, -0.45, 0.45, '#1b1b1b') for x in (-6.5, -4.5, 4.5, 6.5)))
+         + ''.join(circ(x, -0.45, 0.45, '#1b1b1b') for x in (-6.5, -4.5, 4.5, 6.5))
+         + poly([(9, -4.2), (9.9, -3.0), (9.9, -0.6), (9, -0.6)], '#1f5fa8')
+         + circ(9.6, -1.9, 0.32, '#fff6b0') + circ(9.6, -1.9, 0.7, '#fff6b0', 0.35))
     return g(b, sx=facing)
 
 
-def smoke(seed=1, scale_=1.0, col='#555555'):
+def smoke(seed=1, scale_=1.0, col='#555555', drift=0.0):
+    """A rising plume; `drift` carries each puff that far sideways per step (wind)."""
     rnd = random.Random(seed)
     out = ''
     for i in range(9):
-        out += circ(rnd.uniform(-0.6, 0.6) * (1 + i * 0.15), -1.2 - i * 0.45, 0.5 + i * 0.12, col, 0.55 - i * 0.04)
+        out += circ(rnd.uniform(-0.6, 0.6) * (1 + i * 0.15) + drift * i * i * 0.5, -1.2 - i * 0.45 * (1 - min(abs(drift), 0.8) * 0.5),
+                    0.5 + i * 0.12, col, 0.55 - i * 0.04)
     return g(out, s=scale_)
 
 
@@ -1646,6 +1650,15 @@ def s_village_livestock(name):
     return sc.render()
 
 
+def work_board_two_lanes():
+    """Works board of a two-lane carriageway: the left lane closed, the right one open."""
+    doc = signgen.board(signgen.rect(170, 70, 120, 230, BLACK) + signgen.line([(320, 70), (320, 300)], BLACK, 8)
+                        + signgen.arrow([(400, 290), (400, 100)], BLACK, 22, 44, 56)
+                        + signgen.text(230, 200, '封', 56, signgen.ORANGE) + signgen.text(230, 262, '闭', 56, signgen.ORANGE),
+                        signgen.ORANGE, 360, 300)
+    return doc.split('\n', 3)[3].rsplit('</svg>', 1)[0]
+
+
 @scene
 def s_road_works(name):
     sc = Scene(Road())
@@ -1657,7 +1670,7 @@ def s_road_works(name):
     sc.sprite(lx(0), 36, rect(-1.6, -1.2, 3.2, 1.2, '#f07c00') + rect(-1.5, -1.0, 3.0, 0.3, WHITE)
               + rect(-0.3, -1.2, 0.6, 1.2, '#222'))
     sc.sprite(right + 1.4, 14, rect(-0.05, -2.5, 0.1, 2.5, '#8a8f96')
-              + '<g transform="translate(0,-2.9) scale(%s) translate(-320,-180)">%s</g>' % (fs(2.2 / 560), sign_body('work_left_closed')))
+              + '<g transform="translate(0,-2.9) scale(%s) translate(-320,-180)">%s</g>' % (fs(2.2 / 560), work_board_two_lanes()))
     sc.sprite(lx(0) + 0.4, 40, person('#f07c00', facing=0))
     return sc.render()
 
@@ -1670,8 +1683,9 @@ def s_rockfall(name):
     rock_face(sc, hi + 0.6, 12, z1=200)
     guardrail(sc, lo - 0.4, z1=200)
     sc.sprite(hi + 0.2, 10, post_sign('warn_falling_rocks', 1.3, 2.6), zkey=9.5)
-    for x, z, r in ((0.4, 26, 0.45), (-1.0, 28, 0.3), (1.2, 30, 0.35), (-2.6, 24, 0.25)):
-        sc.sprite(x, z, poly([(-r, 0), (-r * 0.8, -r * 1.2), (0, -r * 1.6), (r, -r * 1.0), (r * 1.1, 0)], ROCK2))
+    for x, z, r in ((0.6, 17, 0.7), (-0.9, 19, 0.5), (1.5, 21, 0.55), (-2.4, 16, 0.4), (0.1, 23, 0.35)):
+        sc.sprite(x, z, poly([(-r, 0), (-r * 0.8, -r * 1.2), (0, -r * 1.6), (r, -r * 1.0), (r * 1.1, 0)], '#b3a48f',
+                             stroke='#4a4036', sw=0.06))
     return sc.render()
 
 
@@ -2277,8 +2291,11 @@ def s_car_fire(name):
     out += rect(0, 226, W, 4, LINE_W)
     car, _ = vehicle_side('car', OWN, facing=1)
     out += g(car, 300, 228, 60)
-    out += g(smoke(7, 1.0, '#4a4a4a'), 420, 180, 50)
+    out += g(smoke(7, 1.0, '#4a4a4a', drift=0.12), 420, 180, 50)
     out += g(flames(), 410, 200, 40)
+    out += rect(38, 120, 4, 110, '#8a8f96')
+    out += fpath('M42,122 Q70,116 96,126 Q72,132 42,146 Z', RED)
+    out += text(70, 112, '风向', 18, '#222')
     out += g(person('#2c3e50', facing=-1), 110, 330, 60)
     out += g(rect(0.1, -1.2, 0.25, 0.45, RED, rx=0.06) + pline([(0.25, -1.2), (0.6, -1.25)], '#222', 0.05), 110, 330, 60)
     return document(out, DEFS)
@@ -2349,8 +2366,8 @@ def s_stalled_on_rails(name):
     rails(sc, 12)
     b, li = car_rear(OWN, left=True, right=True)
     sc.sprite(0, 12.6, b, li)
-    sc.sprite(-3.0, 13.3, person('#2c3e50', facing=1))
-    sc.sprite(-21, 12.7, locomotive_side(1))
+    sc.sprite(4.2, 11.2, person('#2c3e50', facing=1))
+    sc.sprite(-13.2, 12.7, locomotive_side(1))
     b, li = railway_signal('left')
     sc.sprite(hi + 1.5, 9, b, li)
     return sc.render()
