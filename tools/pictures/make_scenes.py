@@ -1666,7 +1666,7 @@ def s_road_works(name):
     left, right, lx, xc = multi_lane(sc, 2, 2, 3.5, 'double', 0, kerbs=True)
     for i in range(8):
         z = 14 + i * 3
-        sc.sprite(lx(0) - 1.4 + min(i, 3) * 0.8, z, cone())
+        sc.sprite(lx(0) - 1.1 + min(i, 3) * 0.8, z, cone())
     sc.sprite(lx(0), 36, rect(-1.6, -1.2, 3.2, 1.2, '#f07c00') + rect(-1.5, -1.0, 3.0, 0.3, WHITE)
               + rect(-0.3, -1.2, 0.6, 1.2, '#222'))
     sc.sprite(right + 1.4, 14, rect(-0.05, -2.5, 0.1, 2.5, '#8a8f96')
