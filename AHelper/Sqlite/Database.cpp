@@ -195,6 +195,8 @@ public:
         raise("Step", rc);
     }
 
+    sqlite3_stmt *handle() const { return m_stmt; }
+
     QStringList columns() const
     {
         const SqliteLibrary &lib = SqliteLibrary::Get();
@@ -305,6 +307,39 @@ ResultTable Query(const QString &path, const QString &sql, const Params &params)
     }
     commitIfOpen(db, path);
     return ResultTable(names, std::move(rows));
+}
+
+QString RowReader::Text(int column) const
+{
+    const SqliteLibrary &lib = SqliteLibrary::Get();
+    const void *data = lib.column_blob(m_statement, column);
+    return QString::fromUtf8(static_cast<const char *>(data), lib.column_bytes(m_statement, column));
+}
+
+QByteArrayView RowReader::Utf8(int column) const
+{
+    const SqliteLibrary &lib = SqliteLibrary::Get();
+    const void *data = lib.column_blob(m_statement, column);
+    return QByteArrayView(static_cast<const char *>(data), lib.column_bytes(m_statement, column));
+}
+
+qint64 RowReader::Integer(int column) const
+{
+    return SqliteLibrary::Get().column_int64(m_statement, column);
+}
+
+void QueryEach(const QString &path, const QString &sql, const Params &params,
+               const std::function<void(const RowReader &)> &row)
+{
+    sqlite3 *db = connectionFor(path);
+    {
+        Statement st(db, path, sql);
+        st.bindAll(params);
+        const RowReader reader(st.handle());
+        while (st.step())
+            row(reader);
+    }
+    commitIfOpen(db, path);
 }
 
 int Exec(const QString &path, const QString &sql, const Params &params)

@@ -3,8 +3,12 @@
 #include "AHelper/Sqlite/SqlError.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+
+struct sqlite3_stmt;
 
 // Access to SQLite database files through the run-time loaded library.
 //
@@ -24,6 +28,26 @@ bool HasKey();
 
 // Runs a query and returns all of its rows.
 ResultTable Query(const QString &path, const QString &sql, const Params &params = {});
+// One row of a query being stepped; valid only inside the callback of
+// QueryEach. Columns are counted from 0 in the order of the select list.
+class RowReader
+{
+public:
+    explicit RowReader(sqlite3_stmt *statement) : m_statement(statement) {}
+    QString Text(int column) const;      // NULL reads as the empty text
+    // The column's UTF-8 bytes, without a copy: valid until the next row.
+    QByteArrayView Utf8(int column) const;
+    qint64 Integer(int column) const;    // text that is no number reads as 0
+private:
+    sqlite3_stmt *m_statement;
+};
+
+// Runs a query and hands every row to `row` as it is stepped, keeping none:
+// for lists too long to hold once as a ResultTable and again as the caller's
+// own rows.
+void QueryEach(const QString &path, const QString &sql, const Params &params,
+               const std::function<void(const RowReader &)> &row);
+
 // Runs one statement; returns the number of rows it changed.
 int Exec(const QString &path, const QString &sql, const Params &params = {});
 
