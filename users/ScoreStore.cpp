@@ -1,6 +1,7 @@
 #include "users/ScoreStore.h"
 #include "AHelper/SqliteHelper.h"
-#include "practice/CardText.h"
+
+#include <QHash>
 
 namespace {
 
@@ -11,15 +12,39 @@ QVariant idValue(const QString &id)
     return ok ? QVariant(value) : QVariant(-1LL);
 }
 
+// One copy of each distinct text, handed out to every row that holds it;
+// a text already seen costs a lookup of its bytes and no decoding.
+class TextPool
+{
+public:
+    QString get(QByteArrayView utf8)
+    {
+        const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(QByteArray(utf8.data(), utf8.size()), QString::fromUtf8(utf8));
+        return it.value();
+    }
+
+private:
+    QHash<QByteArray, QString> m_texts;
+};
+
 }  // namespace
 
 ScoreList LoadScoreList(const ScoreFilter &filter)
 {
-    QString sql = QStringLiteral(" select c.id as cID, a.RealName, b.Title, c.Score, c.RightCount, c.WrongCount, \r\n")
+    // The group titles are read once; joining the catalogue view per row
+    // would evaluate it against every exam.
+    QHash<qint64, QString> titles;
+    ResultTable groups = GetTable(QStringLiteral(" select id, Title \r\n from vb_StatCar \r\n"), kDataFile);
+    for (; !groups.Eof(); groups.Next())
+        titles.insert(groups.FieldAsInteger(QStringLiteral("id")), groups.FieldAsString(QStringLiteral("Title")));
+
+    QString sql = QStringLiteral(" select c.id, a.id, a.RealName, c.Car, c.Score, c.RightCount, c.WrongCount, \r\n")
         + QStringLiteral("        c.RightPercent, c.CreateTime \r\n")
-        + QStringLiteral(" from tb_user a, vb_StatCar b, tb_score c \r\n")
-        + QStringLiteral(" where a.id = c.UserID \r\n")
-        + QStringLiteral(" and   b.id = c.Car    \r\n");
+        + QStringLiteral(" from tb_score c join tb_user a on a.id = c.UserID \r\n")
+        + QStringLiteral(" where 1 = 1 \r\n");
     Database::Params params;
     if (filter.byDate) {
         sql += QStringLiteral(" and  ( c.CreateTime between ? and ? ) \r\n");
@@ -27,8 +52,15 @@ ScoreList LoadScoreList(const ScoreFilter &filter)
                << filter.end.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
     }
     if (!filter.title.isEmpty()) {
-        sql += QStringLiteral(" and b.Title = ? \r\n");
-        params << filter.title;
+        QVariantList cars;
+        for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+            if (it.value() == filter.title)
+                cars << it.key();
+        if (cars.isEmpty())
+            return {};
+        sql += QStringLiteral(" and c.Car in (") + QStringLiteral("?, ").repeated(int(cars.size())).chopped(2)
+            + QStringLiteral(") \r\n");
+        params << cars;
     }
     if (filter.byName) {
         sql += QStringLiteral(" and a.RealName = ? \r\n");
@@ -40,22 +72,29 @@ ScoreList LoadScoreList(const ScoreFilter &filter)
     }
     sql += QStringLiteral(" order by c.CreateTime desc \r\n");
 
-    ResultTable t = GetTable(sql, kDataFile, params);
     ScoreList list;
-    for (; !t.Eof(); t.Next()) {
-        ScoreRow r;
-        r.id = t.FieldAsString(QStringLiteral("cID"));
-        r.realName = t.FieldAsString(QStringLiteral("RealName"));
-        r.title = t.FieldAsString(QStringLiteral("Title"));
-        r.score = t.FieldAsString(QStringLiteral("Score"));
-        r.rightCount = t.FieldAsString(QStringLiteral("RightCount"));
-        r.wrongCount = t.FieldAsString(QStringLiteral("WrongCount"));
-        r.rightPercent = t.FieldAsString(QStringLiteral("RightPercent"));
-        r.createTime = t.FieldAsString(QStringLiteral("CreateTime"));
-        (IsPassScore(t.FieldAsInteger(QStringLiteral("Score"))) ? list.passes : list.fails) += 1;
-        list.rows << r;
-    }
-    list.passPercent = RightPercent(list.passes, int(list.rows.size()));
+    QHash<qint64, QString> names;
+    TextPool percents;
+    Database::QueryEach(GetAppFile(kDataFile), sql, params, [&](const Database::RowReader &r) {
+        const auto title = titles.constFind(r.Integer(3));
+        if (title == titles.constEnd())
+            return;
+        ScoreRow row;
+        row.id = r.Integer(0);
+        const qint64 user = r.Integer(1);
+        auto name = names.constFind(user);
+        if (name == names.constEnd())
+            name = names.insert(user, r.Text(2));
+        row.realName = name.value();
+        row.title = title.value();
+        row.score = int(r.Integer(4));
+        row.rightCount = int(r.Integer(5));
+        row.wrongCount = int(r.Integer(6));
+        row.rightPercent = percents.get(r.Utf8(7));
+        row.createTime = r.Text(8);
+        (IsPassScore(row.score) ? list.passes : list.fails) += 1;
+        list.rows.push_back(std::move(row));
+    });
     return list;
 }
 
@@ -77,7 +116,25 @@ bool InsertScore(const QString &userId, int car, const PaperScore &score, const 
                     when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
-bool DeleteScore(const QString &id)
+void DeleteScores(const QVector<qint64> &ids)
 {
-    return ExecSQL(QStringLiteral(" delete from tb_score \r\n where id = ? \r\n"), kDataFile, {idValue(id)});
+    if (ids.isEmpty())
+        return;
+    const QString path = GetAppFile(kDataFile);
+    // A few hundred ids per statement keep under the library's limit of 999
+    // bound parameters.
+    constexpr int kChunk = 500;
+    Database::Transaction transaction(path);
+    for (int from = 0; from < ids.size(); from += kChunk) {
+        const int count = std::min(kChunk, int(ids.size()) - from);
+        Database::Params params;
+        params.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            params << ids[i];
+        Database::Exec(path,
+                       QStringLiteral(" delete from tb_score \r\n where id in (")
+                           + QStringLiteral("?, ").repeated(count).chopped(2) + QStringLiteral(") \r\n"),
+                       params);
+    }
+    transaction.Commit();
 }

@@ -19,23 +19,34 @@ struct ScoreFilter
     QString userId;     // when set, only this examinee's own scores
 };
 
+// One listed exam. A list may hold a hundred thousand of them, so the texts
+// that repeat (names, titles, rates) are shared between rows.
 struct ScoreRow
 {
-    QString id, realName, title, score, rightCount, wrongCount, rightPercent, createTime;
+    qint64 id = 0;
+    QString realName, title;
+    int score = 0, rightCount = 0, wrongCount = 0;
+    QString rightPercent, createTime;
 };
+
+// Moved in memory as a block when the list grows.
+Q_DECLARE_TYPEINFO(ScoreRow, Q_RELOCATABLE_TYPE);
 
 struct ScoreList
 {
     QVector<ScoreRow> rows;  // newest exam first
     int passes = 0;
     int fails = 0;
-    QString passPercent;     // "33.33%"; "0.00%" without rows
 };
 
+// The listed exams of the filter, joined with their examinee and group;
+// exams of a group the catalogue view does not know are left out.
 ScoreList LoadScoreList(const ScoreFilter &filter);
 // The subject titles of the vehicle groups, in catalogue order.
 QStringList SubjectTitles();
 
 // Stores one handed-in paper; false when the insert failed (its error has been shown).
 bool InsertScore(const QString &userId, int car, const PaperScore &score, const QDateTime &when);
-bool DeleteScore(const QString &id);
+// Deletes the exams in one transaction: all of them or, on an error
+// (thrown), none.
+void DeleteScores(const QVector<qint64> &ids);

@@ -1,9 +1,11 @@
 #include "users/ufrmScoreManage.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
+#include "exam/ScreenFit.h"
 #include "users/CheckHeader.h"
 #include "users/ScoreExport.h"
 #include "users/ScoreStore.h"
+#include "users/ScoreTableModel.h"
 #include "users/UserStore.h"
 
 #include <QCheckBox>
@@ -17,30 +19,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Column { ColTick, ColId, ColName, ColTitle, ColScore, ColRight, ColWrong, ColPercent, ColTime, ColumnCount };
 const QString kAllExaminees = QStringLiteral("全部考生");
 const QString kAllSubjects = QStringLiteral("全部科目");
-
-Qt::Alignment alignmentOf(int column)
-{
-    switch (column) {
-    case ColTitle:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    case ColScore:
-    case ColRight:
-    case ColWrong:
-    case ColPercent:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-        return Qt::AlignCenter;
-    }
-}
+const QSize kDesignSize(1000, 560);
 
 }  // namespace
 
@@ -50,14 +38,17 @@ TfrmScoreManage::TfrmScoreManage(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("全真模拟成绩"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    resize(1000, 560);
+    resize(kDesignSize);
 
-    auto label = [this](const QString &name, const QString &text) {
-        auto *l = new QLabel(text, this);
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("pnlContent"));
+    ScrollingContent(this, content, true);
+    auto label = [content](const QString &name, const QString &text) {
+        auto *l = new QLabel(text, content);
         l->setObjectName(name);
         return l;
     };
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(content);
 
     // Summary.
     auto *summary = new QHBoxLayout;
@@ -76,31 +67,31 @@ TfrmScoreManage::TfrmScoreManage(QWidget *parent) : QDialog(parent)
         QFont bold = pair.second->font();
         bold.setBold(true);
         pair.second->setFont(bold);
-        pair.second->setAccessibleName(pair.first->text());
         summary->addWidget(pair.first);
         summary->addWidget(pair.second);
-        summary->addSpacing(24);
+        summary->addSpacing(16);
     }
     summary->addStretch();
+    layout->addLayout(summary);
     lbl7 = label(QStringLiteral("lbl7"), QStringLiteral("温馨提示：【管理员】可以删除成绩记录！"));
     lbl7->setStyleSheet(QStringLiteral("color: #c00000;"));
-    summary->addWidget(lbl7);
-    layout->addLayout(summary);
+    lbl7->setWordWrap(true);
+    layout->addWidget(lbl7);
 
-    // Filters and exports.
-    auto *filters = new QHBoxLayout;
+    // Filters and exports, in rows that fit a narrow screen.
     lbl2 = label(QStringLiteral("lbl2"), QStringLiteral("考试科目："));
-    cbbKm = new QComboBox(this);
+    cbbKm = new QComboBox(content);
     cbbKm->setObjectName(QStringLiteral("cbbKm"));
-    cbbKm->setMinimumWidth(240);
+    cbbKm->setMinimumContentsLength(12);
+    cbbKm->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lbl2->setBuddy(cbbKm);
-    chkCreateTime = new QCheckBox(QStringLiteral("考试时间："), this);
+    chkCreateTime = new QCheckBox(QStringLiteral("考试时间："), content);
     chkCreateTime->setObjectName(QStringLiteral("chkCreateTime"));
-    edtBeginDate = new QDateEdit(this);
+    edtBeginDate = new QDateEdit(content);
     edtBeginDate->setObjectName(QStringLiteral("edtBeginDate"));
     edtBeginDate->setAccessibleName(QStringLiteral("开始日期"));
     lbl5 = label(QStringLiteral("lbl5"), QStringLiteral("至"));
-    edtEndDate = new QDateEdit(this);
+    edtEndDate = new QDateEdit(content);
     edtEndDate->setObjectName(QStringLiteral("edtEndDate"));
     edtEndDate->setAccessibleName(QStringLiteral("结束日期"));
     for (QDateEdit *e : {edtBeginDate, edtEndDate}) {
@@ -110,46 +101,58 @@ TfrmScoreManage::TfrmScoreManage(QWidget *parent) : QDialog(parent)
         e->setEnabled(false);
     }
     lbl1 = label(QStringLiteral("lbl1"), QStringLiteral("考生姓名："));
-    cbbRealName = new QComboBox(this);
+    cbbRealName = new QComboBox(content);
     cbbRealName->setObjectName(QStringLiteral("cbbRealName"));
     cbbRealName->setEditable(true);
     cbbRealName->setInsertPolicy(QComboBox::NoInsert);
     cbbRealName->setMinimumWidth(120);
     lbl1->setBuddy(cbbRealName);
-    filters->addWidget(lbl2);
-    filters->addWidget(cbbKm);
-    filters->addSpacing(12);
-    filters->addWidget(chkCreateTime);
-    filters->addWidget(edtBeginDate);
-    filters->addWidget(lbl5);
-    filters->addWidget(edtEndDate);
-    filters->addSpacing(12);
-    filters->addWidget(lbl1);
-    filters->addWidget(cbbRealName);
-    filters->addStretch();
-    btnExportHTML = new QPushButton(QStringLiteral("导出到 HTML"), this);
+    auto *filters = new QGridLayout;
+    filters->addWidget(lbl2, 0, 0);
+    filters->addWidget(cbbKm, 0, 1);
+    filters->addWidget(lbl1, 0, 2);
+    filters->addWidget(cbbRealName, 0, 3);
+    filters->addWidget(chkCreateTime, 1, 0);
+    auto *dates = new QHBoxLayout;
+    dates->addWidget(edtBeginDate);
+    dates->addWidget(lbl5);
+    dates->addWidget(edtEndDate);
+    dates->addStretch();
+    filters->addLayout(dates, 1, 1, 1, 3);
+    filters->setColumnStretch(1, 2);
+    filters->setColumnStretch(3, 1);
+    layout->addLayout(filters);
+
+    auto *exports = new QHBoxLayout;
+    btnExportHTML = new QPushButton(QStringLiteral("导出到 HTML"), content);
     btnExportHTML->setObjectName(QStringLiteral("btnExportHTML"));
-    btnExportWORD = new QPushButton(QStringLiteral("导出到 WORD"), this);
+    btnExportWORD = new QPushButton(QStringLiteral("导出到 WORD"), content);
     btnExportWORD->setObjectName(QStringLiteral("btnExportWORD"));
-    btnExportCSV = new QPushButton(QStringLiteral("导出到 CSV"), this);
+    btnExportCSV = new QPushButton(QStringLiteral("导出到 CSV"), content);
     btnExportCSV->setObjectName(QStringLiteral("btnExportCSV"));
     for (QPushButton *b : {btnExportHTML, btnExportWORD, btnExportCSV}) {
         b->setAutoDefault(false);
-        filters->addWidget(b);
+        exports->addWidget(b);
     }
-    layout->addLayout(filters);
+    exports->addStretch();
+    layout->addLayout(exports);
 
-    sg1 = new QTableWidget(this);
+    FModel = new ScoreTableModel(this);
+    sg1 = new QTableView(content);
     sg1->setObjectName(QStringLiteral("sg1"));
     sg1->setAccessibleName(QStringLiteral("成绩列表"));
-    sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    sg1->verticalHeader()->setDefaultSectionSize(25);
-    sg1->verticalHeader()->hide();
     FHeader = new CheckHeader(sg1);
     FHeader->setObjectName(QStringLiteral("sg1Header"));
     sg1->setHorizontalHeader(FHeader);
+    sg1->setModel(FModel);
+    sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sg1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row the same height: a long list costs no per-row measuring.
+    sg1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sg1->verticalHeader()->setDefaultSectionSize(25);
+    sg1->verticalHeader()->hide();
+    sg1->setMinimumHeight(120);
     layout->addWidget(sg1, 1);
 
     pmDelete = new QMenu(this);
@@ -175,6 +178,8 @@ TfrmScoreManage::TfrmScoreManage(QWidget *parent) : QDialog(parent)
     connect(edtEndDate, &QDateEdit::dateChanged, this, reload);
     connect(chkCreateTime, &QCheckBox::clicked, this, &TfrmScoreManage::chkCreateTimeClick);
     connect(FHeader, &CheckHeader::checkBoxClicked, this, &TfrmScoreManage::sg1CheckBoxChange);
+    // The header's box shows whether every listed row is ticked.
+    connect(FModel, &ScoreTableModel::ticksChanged, this, [this] { FHeader->setChecked(FModel->allTicked()); });
     connect(mniSelectAll, &QAction::triggered, this, &TfrmScoreManage::mniSelectAllClick);
     connect(mniSelectInvert, &QAction::triggered, this, &TfrmScoreManage::mniSelectInvertClick);
     connect(mniDelete, &QAction::triggered, this, &TfrmScoreManage::mniDeleteClick);
@@ -188,15 +193,10 @@ TfrmScoreManage::TfrmScoreManage(QWidget *parent) : QDialog(parent)
 
 void TfrmScoreManage::SetGridHeader()
 {
-    sg1->setColumnCount(ColumnCount);
-    sg1->setHorizontalHeaderLabels({QString(), QStringLiteral("ID"), QStringLiteral("考生姓名"), QStringLiteral("考试科目"),
-                                    QStringLiteral("考试分数"), QStringLiteral("回答正确数"), QStringLiteral("回答错误数"),
-                                    QStringLiteral("正确率"), QStringLiteral("考试时间")});
-    sg1->horizontalHeaderItem(ColTick)->setData(Qt::AccessibleTextRole, QStringLiteral("全选"));
-    const int widths[ColumnCount] = {40, 60, 80, 300, 85, 85, 85, 85, 140};
-    for (int c = 0; c < ColumnCount; ++c)
+    const int widths[ScoreTableModel::ColumnCount] = {40, 60, 80, 300, 85, 85, 85, 85, 140};
+    for (int c = 0; c < ScoreTableModel::ColumnCount; ++c)
         sg1->setColumnWidth(c, widths[c]);
-    sg1->setColumnHidden(ColId, true);
+    sg1->setColumnHidden(ScoreTableModel::ColId, true);
 }
 
 void TfrmScoreManage::LoadSubjects()
@@ -226,8 +226,8 @@ void TfrmScoreManage::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    // The size the user left, within the screen.
+    PlaceOnScreen(this, size(), false);
     RunAction([this] { FormShow(); });
 }
 
@@ -278,63 +278,52 @@ void TfrmScoreManage::LoadScores()
     } else {
         filter.userId = CurrentUserID.isEmpty() ? QStringLiteral("-1") : CurrentUserID;
     }
-    const ScoreList list = LoadScoreList(filter);
+    FModel->setList(LoadScoreList(filter));
+    sg1->scrollToTop();
+    ShowCounts();
+}
 
-    sg1->clearContents();
-    sg1->setRowCount(int(list.rows.size()));
-    FHeader->setChecked(false);
-    lblTotal->setText(QString::number(list.rows.size()));
-    lblPass->setText(QString::number(list.passes));
-    lblFail->setText(QString::number(list.fails));
-    lblPassPercent->setText(list.passPercent);
-    for (int r = 0; r < list.rows.size(); ++r) {
-        const ScoreRow &s = list.rows[r];
-        auto *tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        tick->setCheckState(Qt::Unchecked);
-        tick->setData(Qt::AccessibleTextRole, QStringLiteral("选择"));
-        sg1->setItem(r, ColTick, tick);
-        const QString cells[] = {s.id, s.realName, s.title, s.score, s.rightCount, s.wrongCount, s.rightPercent, s.createTime};
-        for (int c = ColId; c < ColumnCount; ++c) {
-            auto *item = new QTableWidgetItem(cells[c - ColId]);
-            item->setTextAlignment(alignmentOf(c));
-            sg1->setItem(r, c, item);
-        }
-    }
+void TfrmScoreManage::ShowCounts()
+{
+    lblTotal->setText(QString::number(FModel->rowCount()));
+    lblPass->setText(QString::number(FModel->passes()));
+    lblFail->setText(QString::number(FModel->fails()));
+    lblPassPercent->setText(FModel->passPercent());
+    // A screen reader reads each count with its caption.
+    const QList<QPair<QLabel *, QLabel *>> pairs = {
+        {lblTotalCaption, lblTotal}, {lbl4, lblPass}, {lbl6, lblFail}, {lbl8, lblPassPercent}};
+    for (const auto &pair : pairs)
+        pair.second->setAccessibleName(pair.first->text() + pair.second->text());
+}
+
+int TfrmScoreManage::listedCount() const
+{
+    return FModel->rowCount();
 }
 
 bool TfrmScoreManage::isRowTicked(int row) const
 {
-    const QTableWidgetItem *item = sg1->item(row, ColTick);
-    return item && item->checkState() == Qt::Checked;
+    return FModel->isTicked(row);
 }
 
 void TfrmScoreManage::setRowTicked(int row, bool ticked)
 {
-    if (QTableWidgetItem *item = sg1->item(row, ColTick))
-        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    FModel->setTicked(row, ticked);
 }
 
 void TfrmScoreManage::sg1CheckBoxChange(bool checked)
 {
-    for (int r = 0; r < sg1->rowCount(); ++r)
-        setRowTicked(r, checked);
+    FModel->setAllTicked(checked);
 }
 
 void TfrmScoreManage::mniSelectAllClick()
 {
-    FHeader->setChecked(true);
-    sg1CheckBoxChange(true);
+    FModel->setAllTicked(true);
 }
 
 void TfrmScoreManage::mniSelectInvertClick()
 {
-    bool noneTicked = true;
-    for (int r = 0; r < sg1->rowCount(); ++r) {
-        noneTicked = noneTicked && !isRowTicked(r);
-        setRowTicked(r, !isRowTicked(r));
-    }
-    FHeader->setChecked(sg1->rowCount() > 0 && noneTicked);
+    FModel->invertTicks();
 }
 
 void TfrmScoreManage::mniDeleteClick()
@@ -346,35 +335,21 @@ void TfrmScoreManage::mniDeleteClick()
     }
     if (!ShowConfirm(QStringLiteral("删除后无法恢复，是否继续删除？")))
         return;
-    QStringList ids;
-    for (int r = 0; r < sg1->rowCount(); ++r)
-        if (isRowTicked(r) && sg1->item(r, ColId))
-            ids << sg1->item(r, ColId)->text();
+    const QVector<qint64> ids = FModel->tickedIds();
+    // All ticked rows go in one transaction, or none when it fails; the
+    // list then loses exactly the deleted rows, where the user left it.
     RunAction([&] {
-        // A failed deletion has shown its error; the other rows still go.
-        for (const QString &id : ids)
-            DeleteScore(id);
-        LoadScores();
+        DeleteScores(ids);
+        const int scrolled = sg1->verticalScrollBar()->value();
+        FModel->removeIds(ids);
+        sg1->verticalScrollBar()->setValue(scrolled);
+        ShowCounts();
     });
 }
 
 ScoreSheet TfrmScoreManage::ListedSheet() const
 {
-    ScoreSheet sheet;
-    sheet.title = windowTitle();
-    QVector<int> columns;
-    for (int c = 0; c < ColumnCount; ++c)
-        if (c != ColTick && !sg1->isColumnHidden(c))
-            columns << c;
-    for (int c : columns)
-        sheet.headers << sg1->horizontalHeaderItem(c)->text();
-    for (int r = 0; r < sg1->rowCount(); ++r) {
-        QStringList row;
-        for (int c : columns)
-            row << (sg1->item(r, c) ? sg1->item(r, c)->text() : QString());
-        sheet.rows << row;
-    }
-    return sheet;
+    return FModel->sheet(windowTitle());
 }
 
 void TfrmScoreManage::exportTo(const QString &caption, const QString &filter, const QString &suffix,

@@ -9,7 +9,8 @@ class QDateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ScoreTableModel;
 struct ScoreSheet;
 
 // The score statistics: stored exams filtered by date, subject and
@@ -33,8 +34,10 @@ public:
     void btnExportWORDClick();
     void btnExportCSVClick();
 
-    QTableWidget *grid() const { return sg1; }
+    QTableView *grid() const { return sg1; }
+    ScoreTableModel *model() const { return FModel; }
     CheckHeader *header() const { return FHeader; }
+    int listedCount() const;
     bool isRowTicked(int row) const;
     void setRowTicked(int row, bool ticked);
     // The listed rows with the visible columns, as the exports write them.
@@ -48,6 +51,7 @@ private:
     void SetGridHeader();
     void LoadSubjects();
     void LoadExaminees();
+    void ShowCounts();
     void exportTo(const QString &caption, const QString &filter, const QString &suffix,
                   void (*writer)(const QString &, const ScoreSheet &));
 
@@ -57,7 +61,8 @@ private:
     QCheckBox *chkCreateTime;
     QDateEdit *edtBeginDate, *edtEndDate;
     QPushButton *btnExportHTML, *btnExportWORD, *btnExportCSV;
-    QTableWidget *sg1;
+    QTableView *sg1;
+    ScoreTableModel *FModel;
     CheckHeader *FHeader;
     QMenu *pmDelete;
     QAction *mniSelectAll, *mniSelectInvert, *mniDelete;
