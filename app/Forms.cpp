@@ -50,8 +50,10 @@ void CreateForms()
     frmWrong = new TfrmWrong(frmMain);
     frmNotice = new TfrmNotice(frmMain);
     frmTesting = new TfrmTesting(frmMain);
-    frmSubmit = new TfrmSubmit(frmMain);
-    frmScore = new TfrmScore(frmMain);
+    // The hand-in confirmation and the result belong to the exam window, so
+    // closing them returns to the exam, not to the main window.
+    frmSubmit = new TfrmSubmit(frmTesting);
+    frmScore = new TfrmScore(frmTesting);
     frmChapter = new TfrmChapter(frmMain);
     frmSpecial = new TfrmSpecial(frmMain);
     frmUserEdit = new TfrmUserEdit(frmMain);

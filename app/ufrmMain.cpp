@@ -4,6 +4,7 @@
 #include "app/NavIcons.h"
 #include "app/PictureBox.h"
 #include "app/FrameFactory.h"
+#include "exam/ufrmTesting.h"
 #include "AHelper/AppSettings.h"
 #include "AHelper/ClearMemoryHelper.h"
 #include "AHelper/DriverHelper.h"
@@ -171,6 +172,11 @@ void TfrmMain::SetUserCaption(const QString &name)
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    // An exam paper is never thrown away unasked: the exam window decides.
+    if (frmTesting && !frmTesting->close()) {
+        event->ignore();
+        return;
+    }
     AppSettings::WriteInt(QStringLiteral("CurrentCar"), CurrentCar);
     QMainWindow::closeEvent(event);
     if (event->isAccepted())

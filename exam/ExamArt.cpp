@@ -80,26 +80,42 @@ QPixmap SubmitBackground(QSize size)
     return pm;
 }
 
-QPixmap ResultBackground(QSize size)
+QPixmap ResultBackground(QSize size, bool passed)
 {
     QPixmap pm = canvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect r = pm.rect();
     QRadialGradient g(r.center(), r.width());
-    g.setColorAt(0, QColor(255, 252, 235));
-    g.setColorAt(1, QColor(250, 215, 150));
+    if (passed) {
+        g.setColorAt(0, QColor(255, 252, 235));
+        g.setColorAt(1, QColor(250, 215, 150));
+    } else {
+        g.setColorAt(0, QColor(245, 249, 255));
+        g.setColorAt(1, QColor(190, 212, 235));
+    }
     p.fillRect(r, g);
-    // A ribbon badge at the top.
     const QPoint c(r.center().x(), r.height() / 4);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(210, 50, 50));
-    p.drawPolygon(QPolygon({c + QPoint(-30, 10), c + QPoint(-50, 90), c + QPoint(-25, 75), c + QPoint(-10, 95)}));
-    p.drawPolygon(QPolygon({c + QPoint(30, 10), c + QPoint(50, 90), c + QPoint(25, 75), c + QPoint(10, 95)}));
-    p.setBrush(QColor(240, 190, 40));
-    p.drawEllipse(c, 45, 45);
-    p.setBrush(QColor(255, 220, 90));
-    p.drawEllipse(c, 33, 33);
+    if (passed) {
+        // A ribbon badge at the top.
+        p.setBrush(QColor(210, 50, 50));
+        p.drawPolygon(QPolygon({c + QPoint(-30, 10), c + QPoint(-50, 90), c + QPoint(-25, 75), c + QPoint(-10, 95)}));
+        p.drawPolygon(QPolygon({c + QPoint(30, 10), c + QPoint(50, 90), c + QPoint(25, 75), c + QPoint(10, 95)}));
+        p.setBrush(QColor(240, 190, 40));
+        p.drawEllipse(c, 45, 45);
+        p.setBrush(QColor(255, 220, 90));
+        p.drawEllipse(c, 33, 33);
+        return pm;
+    }
+    // A blue sign on a post with an arrow pointing ahead: try again.
+    p.setBrush(QColor(110, 110, 120));
+    p.drawRect(QRect(c.x() - 4, c.y() + 30, 8, 70));
+    p.setBrush(QColor(30, 90, 170));
+    p.drawEllipse(c, 42, 42);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({c + QPoint(-22, 8), c + QPoint(4, 8), c + QPoint(4, 22), c + QPoint(26, 0),
+                            c + QPoint(4, -22), c + QPoint(4, -8), c + QPoint(-22, -8)}));
     return pm;
 }
 

@@ -1,18 +1,25 @@
 #include "exam/ufrmNotice.h"
 #include "app/Forms.h"
+#include "app/FrameFactory.h"
 #include "exam/ExamArt.h"
+#include "exam/ScreenFit.h"
 #include "exam/ufrmTesting.h"
 #include "AHelper/AppSettings.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "AHelper/SqliteHelper.h"
+#include "users/UserStore.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace {
+
+const QString kCaption = QStringLiteral("驾驶理论考试系统");
+const QSize kDesignSize(811, 619);
 
 QLabel *redLabel(QWidget *parent, const QString &name, const QString &text, int pixels, QRect geometry,
                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -34,29 +41,31 @@ QLabel *redLabel(QWidget *parent, const QString &name, const QString &text, int 
 TfrmNotice::TfrmNotice(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNotice"));
-    setWindowTitle(QStringLiteral("驾驶理论考试系统"));
+    setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(811, 619);
+    setFixedSize(kDesignSize);
 
     pnlContainer = new QWidget(this);
     pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
-    pnlContainer->setGeometry(rect());
+    pnlContainer->setFixedSize(kDesignSize);
+    ScrollingContent(this, pnlContainer, false);
     // Clicks on the panel stay there; only a click on the window itself closes it.
     pnlContainer->setAttribute(Qt::WA_NoMousePropagation);
     img1 = new QLabel(pnlContainer);
     img1->setObjectName(QStringLiteral("img1"));
     img1->setGeometry(pnlContainer->rect());
-    img1->setPixmap(NoticeBackground(size()));
+    img1->setPixmap(NoticeBackground(kDesignSize));
 
     lblTitle = redLabel(pnlContainer, QStringLiteral("lblTitle"), QStringLiteral("澄川驾考第01考台"), 24,
-                        QRect(120, 130, 571, 50), Qt::AlignCenter);
-    lblIDNumber = redLabel(pnlContainer, QStringLiteral("lblIDNumber"), QStringLiteral("身份证号："), 16, QRect(200, 220, 420, 30));
+                        QRect(170, 120, 471, 50), Qt::AlignCenter);
+    lblIDNumber = redLabel(pnlContainer, QStringLiteral("lblIDNumber"), QStringLiteral("身份证号："), 16, QRect(200, 190, 420, 30));
     lblRealName = redLabel(pnlContainer, QStringLiteral("lblRealName"), QStringLiteral("考生姓名：澄川软件"), 16,
-                           QRect(200, 260, 420, 30));
-    lbl1 = redLabel(pnlContainer, QStringLiteral("lbl1"), QStringLiteral("点击“确定”按钮开始考试！"), 16, QRect(200, 300, 420, 30));
+                           QRect(200, 225, 420, 30));
+    lblSubject = redLabel(pnlContainer, QStringLiteral("lblSubject"), QStringLiteral("考试科目："), 16, QRect(200, 260, 420, 30));
+    lbl1 = redLabel(pnlContainer, QStringLiteral("lbl1"), QStringLiteral("点击“确定”按钮开始考试！"), 16, QRect(200, 295, 420, 30));
     btnStart = new QPushButton(QStringLiteral("确 定"), pnlContainer);
     btnStart->setObjectName(QStringLiteral("btnStart"));
-    btnStart->setGeometry(345, 360, 120, 40);
+    btnStart->setGeometry(345, 350, 120, 40);
     btnStart->setDefault(true);
     connect(btnStart, &QPushButton::clicked, this, &TfrmNotice::btnStartClick);
 }
@@ -64,15 +73,31 @@ TfrmNotice::TfrmNotice(QWidget *parent) : QDialog(parent)
 void TfrmNotice::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    if (event->spontaneous())
+        return;
+    FormShow();
+    PlaceOnScreen(this, kDesignSize, true);
+    btnStart->setFocus();
 }
 
 void TfrmNotice::FormShow()
 {
     lblTitle->setText(Config.ExamRoom + Config.ExamNO);
+    ShowExaminee();
+    // The notice is for the group current when it was opened; another
+    // group's practice started meanwhile does not change its exam.
+    FCar = CurrentCar;
+    FTitle.clear();
+    RunAction([this] {
+        ResultTable t = GetTable(QStringLiteral(" select * \r\n from  vb_StatCar \r\n where id = ? \r\n"), kDataFile, {FCar});
+        FTitle = t.FieldAsString(QStringLiteral("Title"));
+    });
+    lblSubject->setText(QStringLiteral("考试科目：") + FTitle);
+    setWindowTitle(kCaption + FTitle);
+}
+
+void TfrmNotice::ShowExaminee()
+{
     lblIDNumber->setText(QStringLiteral("身份证号：") + CurrentIDNumber);
     lblRealName->setText(QStringLiteral("考生姓名：") + CurrentRealName);
 }
@@ -82,19 +107,28 @@ void TfrmNotice::btnStartClick()
     // A paper still loading keeps its load; the press is ignored.
     if (!frmTesting || frmTesting->isLoading())
         return;
-    RunAction([] {
-        ResultTable t = GetTable(QStringLiteral(" select * \r\n from  vb_StatCar \r\n where id = ? \r\n"), kDataFile,
-                                 {CurrentCar});
-        const QString title = t.FieldAsString(QStringLiteral("Title"));
-        if (!IsCatalogueView(ExamView))
-            throw SqlError(QStringLiteral("No exam view for vehicle group %1").arg(CurrentCar));
-        // A paper that is still open is closed first, so the new one starts fresh.
-        if (frmTesting->isVisible())
-            frmTesting->close();
-        frmTesting->setWindowTitle(QStringLiteral("驾驶理论考试系统") + title);
+    if (CurrentRealName == kPlaceholderName
+        && ShowConfirm(QStringLiteral("您还没有登录，本次考试的成绩将记在“未登录”名下。\r\r是否先登录？"))) {
+        ShowLoginWindow();
+        return;
+    }
+    // An open paper is not thrown away: the exam window asks first.
+    if (frmTesting->isVisible() && !frmTesting->close())
+        return;
+    RunAction([this] {
+        const CarEntry *car = FindCar(FCar);
+        if (!car)
+            throw SqlError(QStringLiteral("No exam view for vehicle group %1").arg(FCar));
+        frmTesting->setWindowTitle(kCaption + FTitle);
+        frmTesting->SetGroup(FCar);
         // The exam view alone decides which questions, how many and in which order.
-        frmTesting->setStringGridContent(QStringLiteral(" select *  \r\n") + QStringLiteral(" from ") + ExamView
+        frmTesting->setStringGridContent(QStringLiteral(" select *  \r\n") + QStringLiteral(" from ") + car->examView
                                          + QStringLiteral("\r\n"));
+        // The exam opens on the screen where the notice was read.
+        if (screen() && frmTesting->screen() != screen()) {
+            frmTesting->setScreen(screen());
+            frmTesting->move(screen()->availableGeometry().center() - frmTesting->rect().center());
+        }
         frmTesting->showMaximized();
         frmTesting->raise();
         frmTesting->activateWindow();

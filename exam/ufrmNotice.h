@@ -4,16 +4,20 @@
 class QLabel;
 class QPushButton;
 
-// The exam notice: who sits the simulated exam and where; "确 定" assembles
-// the paper of the current group and opens the exam window.
+// The exam notice: who sits the simulated exam, where and in which group;
+// "确 定" assembles the paper of that group and opens the exam window.
 class TfrmNotice : public QDialog
 {
     Q_OBJECT
 public:
     explicit TfrmNotice(QWidget *parent = nullptr);
     void btnStartClick();
-    // Fills the labels from the settings and the current examinee.
+    // Fills the labels from the settings, the current examinee and the
+    // current vehicle group, which the notice keeps from then on.
     void FormShow();
+    // The examinee labels alone, after a login while the notice is open.
+    void ShowExaminee();
+    int group() const { return FCar; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -23,6 +27,8 @@ protected:
 private:
     QWidget *pnlContainer;
     QLabel *img1;
-    QLabel *lblTitle, *lblIDNumber, *lblRealName, *lbl1;
+    QLabel *lblTitle, *lblIDNumber, *lblRealName, *lblSubject, *lbl1;
     QPushButton *btnStart;
+    int FCar = 0;
+    QString FTitle;
 };

@@ -1,10 +1,15 @@
 #include "exam/ufrmScore.h"
 #include "exam/ExamArt.h"
+#include "exam/ScreenFit.h"
 #include "AHelper/DriverHelper.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+
+namespace {
+const QSize kDesignSize(458, 441);
+}
 
 TfrmScore::TfrmScore(QWidget *parent) : QDialog(parent)
 {
@@ -12,15 +17,19 @@ TfrmScore::TfrmScore(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("考试结果"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(458, 441);
+    setFixedSize(kDesignSize);
 
-    imgBG = new QLabel(this);
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("pnlContent"));
+    content->setFixedSize(kDesignSize);
+    ScrollingContent(this, content, false);
+    imgBG = new QLabel(content);
     imgBG->setObjectName(QStringLiteral("imgBG"));
-    imgBG->setGeometry(rect());
+    imgBG->setGeometry(content->rect());
     imgBG->setScaledContents(true);
-    imgBG->setPixmap(ResultBackground(size()));
+    imgBG->setPixmap(ResultBackground(kDesignSize, true));
 
-    lblRealName = new QLabel(QStringLiteral("澄川驾考学员"), this);
+    lblRealName = new QLabel(QStringLiteral("澄川驾考学员"), content);
     lblRealName->setObjectName(QStringLiteral("lblRealName"));
     QFont name = lblRealName->font();
     name.setBold(true);
@@ -29,7 +38,7 @@ TfrmScore::TfrmScore(QWidget *parent) : QDialog(parent)
     lblRealName->setAlignment(Qt::AlignCenter);
     lblRealName->setGeometry(30, 230, 398, 36);
 
-    lblMsg = new QLabel(QStringLiteral("恭喜您，本次考试得100分，通过了！请再接再厉！"), this);
+    lblMsg = new QLabel(QStringLiteral("恭喜您，本次考试得100分，通过了！请再接再厉！"), content);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setWordWrap(true);
     QFont msg = lblMsg->font();
@@ -37,22 +46,26 @@ TfrmScore::TfrmScore(QWidget *parent) : QDialog(parent)
     lblMsg->setFont(msg);
     lblMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblMsg->setStyleSheet(QStringLiteral("color: #b00000;"));
-    lblMsg->setGeometry(40, 280, 378, 80);
+    lblMsg->setGeometry(30, 272, 398, 100);
 
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose = new QPushButton(QStringLiteral("关闭"), content);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setDefault(true);
-    btnClose->setGeometry(169, 380, 120, 36);
+    btnClose->setGeometry(169, 384, 120, 36);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TfrmScore::SetMessage(const QString &text)
+void TfrmScore::SetResult(const QString &text, bool passed)
 {
     // The window may still be open from the last exam.
     lblRealName->setText(CurrentRealName + QStringLiteral("学员"));
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lblMsg->setText(shown);
+    if (passed != FPassed) {
+        FPassed = passed;
+        imgBG->setPixmap(ResultBackground(kDesignSize, passed));
+    }
 }
 
 void TfrmScore::showEvent(QShowEvent *event)
@@ -61,6 +74,6 @@ void TfrmScore::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     lblRealName->setText(CurrentRealName + QStringLiteral("学员"));
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    PlaceOnScreen(this, kDesignSize, true);
+    btnClose->setFocus();
 }

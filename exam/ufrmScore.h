@@ -10,8 +10,9 @@ class TfrmScore : public QDialog
     Q_OBJECT
 public:
     explicit TfrmScore(QWidget *parent = nullptr);
-    // The message of the result ("\r" breaks the line).
-    void SetMessage(const QString &text);
+    // The message of the result ("\r" breaks the line) and its picture.
+    void SetResult(const QString &text, bool passed);
+    bool showsPass() const { return FPassed; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -19,4 +20,5 @@ protected:
 private:
     QLabel *imgBG, *lblRealName, *lblMsg;
     QPushButton *btnClose;
+    bool FPassed = true;
 };

@@ -23,14 +23,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
-#include <cmath>
 
 namespace {
 
 const QString kFullTime = QStringLiteral("45:00");
+const QString kHandIn = QStringLiteral("交卷");
+const QString kRestart = QStringLiteral("重新考试");
 
 // Labels show "\r" line breaks of the message texts as new lines.
 QString display(QString text)
@@ -47,7 +47,7 @@ TfrmTesting::TfrmTesting(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("frmTesting"));
     setWindowTitle(QStringLiteral("驾驶理论考试系统"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(kPanelWidth + 24, kPanelHeight + 24);
+    resize(kPanelWidth, kPanelHeight);
 
     buildView();
 
@@ -67,6 +67,7 @@ TfrmTesting::TfrmTesting(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(btnPre, &QPushButton::clicked, this, [this] { RunAction([this] { MoveTest(false); }); });
     connect(btnNext, &QPushButton::clicked, this, [this] { RunAction([this] { MoveTest(true); }); });
     connect(btnSubmit, &QPushButton::clicked, this, &TfrmTesting::btnSubmitClick);
+    connect(btnSaveScore, &QPushButton::clicked, this, &TfrmTesting::SaveScoreAgain);
 
     tmTimeout = new QTimer(this);
     tmTimeout->setObjectName(QStringLiteral("tmTimeout"));
@@ -81,6 +82,11 @@ TfrmTesting::TfrmTesting(QWidget *parent) : QWidget(parent, Qt::Window)
     qApp->installEventFilter(this);
 }
 
+void TfrmTesting::SetGroup(int car)
+{
+    FCar = car;
+}
+
 void TfrmTesting::SetQuestionFontSize(int size)
 {
     if (size <= 0)
@@ -90,19 +96,17 @@ void TfrmTesting::SetQuestionFontSize(int size)
     lblQuestion->setFont(f);
 }
 
+void TfrmTesting::ShowExaminee()
+{
+    lblRealName->setText(CurrentRealName);
+    lblRealName->setAccessibleName(QStringLiteral("考生姓名：") + CurrentRealName);
+}
+
 QString TfrmTesting::cellText(int n) const
 {
     if (n < 1)
         return QString();
     return CardCellText(sgHide, (n - 1) % kColumns, (n - 1) / kColumns);
-}
-
-void TfrmTesting::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int left = int(std::ceil((width() - kPanelWidth) / 2.0));
-    const int top = int(std::ceil((height() - kPanelHeight) / 2.0)) - 5;
-    pnlContainer->move(left, top);
 }
 
 void TfrmTesting::showEvent(QShowEvent *event)
@@ -117,16 +121,39 @@ void TfrmTesting::FormShow()
 {
     lblScore->hide();
     FIsSubmit = false;
-    lblTimeout->setText(kFullTime);
+    FUnsaved = false;
+    ShowSaveState();
+    SetTimeLeft(kFullTime);
     tmTimeout->start();
-    btnSubmit->setText(QStringLiteral("交卷"));
+    btnSubmit->setText(kHandIn);
     grpExamRoom->setTitle(Config.ExamRoom);
     lblExamNO->setText(Config.ExamNO);
-    lblRealName->setText(CurrentRealName);
+    ShowExaminee();
+    // The keyboard starts on the card: arrows and answer keys work at once.
+    sgShow->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmTesting::ConfirmLeave()
+{
+    if (!isVisible())
+        return true;
+    if (!FIsSubmit) {
+        // The same choice as "交卷": hand the paper in, or go on with it.
+        ShowWindow(this);
+        ShowWindow(frmSubmit);
+        return false;
+    }
+    if (FUnsaved)
+        return ShowConfirm(QStringLiteral("本次考试的成绩还没有保存，关闭后成绩将丢失。\r\r确定不保存成绩就关闭吗？"));
+    return true;
 }
 
 void TfrmTesting::closeEvent(QCloseEvent *event)
 {
+    if (!ConfirmLeave()) {
+        event->ignore();
+        return;
+    }
     tmTimeout->stop();
     if (frmSubmit && frmSubmit->isVisible())
         frmSubmit->close();
@@ -143,11 +170,14 @@ void TfrmTesting::setStringGridContent(const QString &query)
     FLoading = true;
     struct Reset { bool &flag; ~Reset() { flag = false; } } reset{FLoading};
 
+    if (!FindCar(FCar))
+        FCar = CurrentCar;
     QString sql = query;
     if (sql.trimmed().isEmpty()) {
-        if (!IsCatalogueView(MainView))
-            throw SqlError(QStringLiteral("No main view for vehicle group %1").arg(CurrentCar));
-        sql = QStringLiteral(" select id, TableName ") + QStringLiteral(" from ") + MainView
+        const CarEntry *car = FindCar(FCar);
+        if (!car)
+            throw SqlError(QStringLiteral("No main view for vehicle group %1").arg(FCar));
+        sql = QStringLiteral(" select id, TableName ") + QStringLiteral(" from ") + car->mainView
             + QStringLiteral(" order by ChapterID asc, id asc ");
     }
     ResultTable t = GetTable(sql, kDataFile);
@@ -180,7 +210,8 @@ void TfrmTesting::GetCellText(int column, int row)
     FTestID = c.id;
     FUserAnswer = c.answer;
     FUserScore = c.state;
-    CurrentTableName = c.table;
+    // The exam keeps its own table name: the main window's question is another one.
+    FTableName = c.table;
 }
 
 // ---- Showing and answering ----------------------------------------------
@@ -188,7 +219,7 @@ void TfrmTesting::GetCellText(int column, int row)
 void TfrmTesting::ClearQuestion()
 {
     lblQuestion->clear();
-    lblUserAnswer->clear();
+    SetUserAnswer(QString());
     lblAnswer->clear();
     lblMsg->clear();
     for (QPushButton *b : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK})
@@ -197,21 +228,28 @@ void TfrmTesting::ClearQuestion()
     FTestType = 0;
 }
 
+void TfrmTesting::SetUserAnswer(const QString &text)
+{
+    lblUserAnswer->setText(text);
+    lblUserAnswer->setAccessibleName(QStringLiteral("您的答案：") + text);
+}
+
 void TfrmTesting::ShowTest()
 {
     if (FCellText.trimmed().isEmpty())
         return;
-    const ChapterTable *table = FindChapterTable(CurrentTableName);
-    if (!table || !IsPictureTable(PicTable))
+    const ChapterTable *table = FindChapterTable(FTableName);
+    const CarEntry *car = FindCar(FCar);
+    if (!table || !car || !IsPictureTable(car->picTable))
         return;
     ResultTable t = GetTable(QStringLiteral(" select a.*, b.Pic \r\n from ") + table->table + QStringLiteral(" a left join ")
-                                 + PicTable + QStringLiteral(" b \r\n") + QStringLiteral(" on a.PicName = b.PicName \r\n")
+                                 + car->picTable + QStringLiteral(" b \r\n") + QStringLiteral(" on a.PicName = b.PicName \r\n")
                                  + QStringLiteral(" where a.id = ? \r\n"),
                              kDataFile, {FTestID.toLongLong()});
     if (t.Eof())
         return;
 
-    lblUserAnswer->clear();
+    SetUserAnswer(QString());
     for (QPushButton *b : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK})
         b->hide();
 
@@ -248,32 +286,33 @@ void TfrmTesting::ShowTest()
         btnWrong->show();
     }
 
-    const QString picName = t.FieldAsString(QStringLiteral("PicName")).toUpper();
-    if (picName.contains(QLatin1String("JPG"))) {
-        imgTest->SetPicture(t.FieldAsBlob(QStringLiteral("Pic")), t.FieldAsString(QStringLiteral("PicName")));
+    const QString picName = t.FieldAsString(QStringLiteral("PicName"));
+    if (picName.toUpper().contains(QLatin1String("JPG"))) {
         imgTest->setStretch(true);
-    } else if (picName.contains(QLatin1String("GIF"))) {
-        imgTest->SetPicture(t.FieldAsBlob(QStringLiteral("Pic")), t.FieldAsString(QStringLiteral("PicName")));
+        imgTest->SetPicture(t.FieldAsBlob(QStringLiteral("Pic")), picName);
+    } else if (picName.toUpper().contains(QLatin1String("GIF"))) {
+        imgTest->setStretch(false);
+        imgTest->SetPicture(t.FieldAsBlob(QStringLiteral("Pic")), picName);
     } else {
         imgTest->Clear();
     }
 
     lblAnswer->setText(FAnswer);
-    lblUserAnswer->setText(FUserAnswer);
+    lblAnswer->setAccessibleName(QStringLiteral("正确答案：") + FAnswer);
+    SetUserAnswer(FUserAnswer);
     ShowAnswerState();
 }
 
-// Answered questions lock their answer buttons and show the correct answer;
-// open ones show the hint of their kind.
+// Committed questions lock their answer input and show the correct answer
+// (also a committed empty choice); open ones show the hint of their kind.
 void TfrmTesting::ShowAnswerState()
 {
     const bool open = FUserScore == QLatin1String("-1");
-    for (QPushButton *b : {btnA, btnB, btnC, btnD, btnRight, btnWrong})
+    for (QPushButton *b : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK})
         b->setEnabled(open);
-    const bool answered = !FUserAnswer.isEmpty() || !open;
-    lblMsg->setVisible(!answered);
-    lblAnswerCaption->setVisible(answered);
-    lblAnswer->setVisible(answered);
+    lblMsg->setVisible(open);
+    lblAnswerCaption->setVisible(!open);
+    lblAnswer->setVisible(!open);
 }
 
 void TfrmTesting::MoveTest(bool forward)
@@ -297,17 +336,23 @@ void TfrmTesting::AnswerTest(const QString &key)
     // Nothing to judge without a question, or for a question without a kind.
     if (FCellText.trimmed().isEmpty() || FTestType == 0)
         return;
+    // A committed answer is final, for keys and buttons alike.
+    if (FUserScore != QLatin1String("-1"))
+        return;
     const int kind = QuestionKind(FSpecialID);
     if (kind == 1 || kind == 3)
-        lblUserAnswer->setText(key);
+        SetUserAnswer(key);
     else if (kind == 2)
-        lblUserAnswer->setText(ToggleChoice(lblUserAnswer->text(), key));
+        SetUserAnswer(ToggleChoice(lblUserAnswer->text(), key));
     if (kind == 2 && key != QLatin1String("OK"))
+        return;
+    // "选好了" with nothing chosen commits nothing: the question stays open.
+    if (lblUserAnswer->text().isEmpty())
         return;
 
     const QString newAnswer = lblUserAnswer->text();
     const bool right = newAnswer == lblAnswer->text();
-    const QString newState = right ? QString::number(PointsPerRightAnswer(CurrentCar)) : QStringLiteral("0");
+    const QString newState = right ? QString::number(PointsPerRightAnswer(FCar)) : QStringLiteral("0");
     const QString cell = ReplaceCardAnswer(FCellText, FUserAnswer, FUserScore, newAnswer, newState);
     WriteCurrentCell(sgShow, sgHide, cell);
     GetCellText(sgHide->currentColumn(), sgHide->currentRow());
@@ -315,7 +360,7 @@ void TfrmTesting::AnswerTest(const QString &key)
 
     // The answer stays in the card even when a flag update fails.
     const QString id = FTestID;
-    const QString table = CurrentTableName;
+    const QString table = FTableName;
     RunAction([&] {
         if (right) {
             SetDidFlag(id, table);
@@ -339,11 +384,17 @@ void TfrmTesting::imgTestClick()
 
 // ---- Countdown and hand-in ----------------------------------------------
 
+void TfrmTesting::SetTimeLeft(const QString &text)
+{
+    lblTimeout->setText(text);
+    lblTimeout->setAccessibleName(QStringLiteral("剩余时间：") + text);
+}
+
 void TfrmTesting::tmTimeoutTimer()
 {
     const QStringList parts = lblTimeout->text().split(QLatin1Char(':'));
     const int left = std::max(0, parts.value(0).toInt() * 60 + parts.value(1).toInt() - 1);
-    lblTimeout->setText(QStringLiteral("%1:%2").arg(left / 60, 2, 10, QLatin1Char('0')).arg(left % 60, 2, 10, QLatin1Char('0')));
+    SetTimeLeft(QStringLiteral("%1:%2").arg(left / 60, 2, 10, QLatin1Char('0')).arg(left % 60, 2, 10, QLatin1Char('0')));
     if (left > 0)
         return;
     tmTimeout->stop();
@@ -355,7 +406,7 @@ void TfrmTesting::tmTimeoutTimer()
 
 void TfrmTesting::btnSubmitClick()
 {
-    if (btnSubmit->text() == QStringLiteral("重新考试")) {
+    if (btnSubmit->text() == kRestart) {
         close();
         return;
     }
@@ -380,23 +431,51 @@ void TfrmTesting::SubmitPaper()
     for (int column = 0; column < sgHide->columnCount(); ++column)
         for (int row = 0; row < sgHide->rowCount(); ++row)
             cells << CardCellText(sgHide, column, row);
-    const PaperScore result = ScorePaper(cells, FTestCount);
+    FResult = ScorePaper(cells, FTestCount);
+    FResultUserID = CurrentUserID;
+    FResultTime = QDateTime::currentDateTime();
 
-    lblScore->setText(QStringLiteral("得分：") + QString::number(result.score) + QStringLiteral("分"));
+    lblScore->setText(QStringLiteral("得分：") + QString::number(FResult.score) + QStringLiteral("分"));
     lblScore->show();
     FIsSubmit = true;
-    btnSubmit->setText(QStringLiteral("重新考试"));
-    SaveScore(result);
+    btnSubmit->setText(kRestart);
+    FUnsaved = !SaveScore();
+    ShowSaveState();
+    // The paper stays in front, with its result over it.
+    ShowWindow(this);
     if (frmScore) {
-        frmScore->SetMessage(ExamResultMessage(result.score));
+        QString message = ExamResultMessage(FResult.score);
+        if (FUnsaved)
+            message += QStringLiteral("\r成绩未能保存，请点击考试窗口的“保存成绩”重试。");
+        frmScore->SetResult(message, FResult.passed());
         ShowWindow(frmScore);
     }
 }
 
-void TfrmTesting::SaveScore(const PaperScore &score)
+bool TfrmTesting::SaveScore()
 {
-    // A failed insert has shown its error; the hand-in goes on.
-    RunAction([&] { InsertScore(CurrentUserID, CurrentCar, score, QDateTime::currentDateTime()); });
+    // The result is stored under the examinee and the time of the hand-in,
+    // also when a failed save is tried again later.
+    bool saved = false;
+    RunAction([&] { saved = InsertScore(FResultUserID, FCar, FResult, FResultTime); });
+    return saved;
+}
+
+bool TfrmTesting::SaveScoreAgain()
+{
+    if (!FIsSubmit || !FUnsaved)
+        return !FUnsaved;
+    FUnsaved = !SaveScore();
+    ShowSaveState();
+    if (!FUnsaved)
+        ShowInfo(QStringLiteral("成绩已保存。"));
+    return !FUnsaved;
+}
+
+void TfrmTesting::ShowSaveState()
+{
+    lblSaveMsg->setVisible(FUnsaved);
+    btnSaveScore->setVisible(FUnsaved);
 }
 
 // ---- Keys ------------------------------------------------------------------

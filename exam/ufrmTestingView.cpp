@@ -2,6 +2,7 @@
 #include "exam/ufrmTesting.h"
 #include "app/PictureBox.h"
 #include "exam/ExamArt.h"
+#include "exam/ScreenFit.h"
 #include "practice/AnswerCard.h"
 
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -23,12 +25,16 @@ QLabel *newLabel(QWidget *parent, const QString &name, const QString &text = QSt
     return l;
 }
 
+// Buttons take the keyboard focus by Tab or click, so the whole exam can be
+// done without a mouse; the window's own keys work wherever the focus is.
 QPushButton *newButton(QWidget *parent, const QString &name, const QString &caption, QSize size)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setFixedSize(size);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(size);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -39,19 +45,40 @@ QGroupBox *newGroup(QWidget *parent, const QString &name, const QString &title)
     return g;
 }
 
+// A label whose text may be long takes the room the layout gives it and
+// never asks for more, so the columns do not move with the question.
+void takeGivenWidth(QLabel *label)
+{
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
 }  // namespace
 
 void TfrmTesting::buildView()
 {
-    pnlContainer = new QWidget(this);
+    // The panel keeps its design size on a large screen, centred; on a
+    // smaller one it shrinks to what its controls need, and scrolls below that.
+    auto *host = new QWidget(this);
+    host->setObjectName(QStringLiteral("pnlHost"));
+    FScroll = ScrollingContent(this, host, true);
+    auto *centre = new QGridLayout(host);
+    centre->setContentsMargins(0, 0, 0, 0);
+    pnlContainer = new QWidget(host);
     pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
-    pnlContainer->setFixedSize(kPanelWidth, kPanelHeight);
+    pnlContainer->setMaximumSize(kPanelWidth, kPanelHeight);
+    pnlContainer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    centre->addWidget(pnlContainer, 0, 0, Qt::AlignCenter);
     auto *grid = new QGridLayout(pnlContainer);
     grid->setContentsMargins(4, 4, 4, 4);
 
     // Left column: exam room, examinee, remaining time, score.
-    auto *left = new QVBoxLayout;
-    grpExamRoom = newGroup(pnlContainer, QStringLiteral("grpExamRoom"), QStringLiteral("澄川考场"));
+    auto *leftPanel = new QWidget(pnlContainer);
+    leftPanel->setObjectName(QStringLiteral("pnlExaminee"));
+    leftPanel->setFixedWidth(220);
+    auto *left = new QVBoxLayout(leftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    grpExamRoom = newGroup(leftPanel, QStringLiteral("grpExamRoom"), QStringLiteral("澄川考场"));
     auto *roomLayout = new QVBoxLayout(grpExamRoom);
     lblExamNO = newLabel(grpExamRoom, QStringLiteral("lblExamNO"), QStringLiteral("第 01 考台"));
     lblExamNO->setAlignment(Qt::AlignCenter);
@@ -62,7 +89,7 @@ void TfrmTesting::buildView()
     roomLayout->addWidget(lblExamNO);
     left->addWidget(grpExamRoom);
 
-    grp6 = newGroup(pnlContainer, QStringLiteral("grp6"), QStringLiteral("考生信息"));
+    grp6 = newGroup(leftPanel, QStringLiteral("grp6"), QStringLiteral("考生信息"));
     auto *personLayout = new QVBoxLayout(grp6);
     img1 = newLabel(grp6, QStringLiteral("img1"));
     img1->setPixmap(ExamineePortrait(QSize(110, 130)));
@@ -75,17 +102,16 @@ void TfrmTesting::buildView()
     lbl3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblRealName = newLabel(grp6, QStringLiteral("lblRealName"));
     lblRealName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblRealName->setAccessibleName(QStringLiteral("考生姓名"));
+    takeGivenWidth(lblRealName);
     nameRow->addWidget(lbl3);
     nameRow->addWidget(lblRealName, 1);
     personLayout->addLayout(nameRow);
     left->addWidget(grp6);
 
-    grp2 = newGroup(pnlContainer, QStringLiteral("grp2"), QStringLiteral("剩余时间"));
+    grp2 = newGroup(leftPanel, QStringLiteral("grp2"), QStringLiteral("剩余时间"));
     auto *timeLayout = new QVBoxLayout(grp2);
     lblTimeout = newLabel(grp2, QStringLiteral("lblTimeout"), QStringLiteral("45:00"));
     lblTimeout->setAlignment(Qt::AlignCenter);
-    lblTimeout->setAccessibleName(QStringLiteral("剩余时间"));
     QFont clock = lblTimeout->font();
     clock.setBold(true);
     clock.setPointSize(clock.pointSize() + 14);
@@ -93,15 +119,23 @@ void TfrmTesting::buildView()
     timeLayout->addWidget(lblTimeout);
     left->addWidget(grp2);
 
-    lblScore = newLabel(pnlContainer, QStringLiteral("lblScore"), QStringLiteral("得分：100分"));
+    lblScore = newLabel(leftPanel, QStringLiteral("lblScore"), QStringLiteral("得分：100分"));
     lblScore->setAlignment(Qt::AlignCenter);
     lblScore->setFont(clock);
     lblScore->setStyleSheet(QStringLiteral("color: #d00000;"));
     lblScore->hide();
     left->addWidget(lblScore);
+    // A result that could not be stored waits here to be saved again.
+    lblSaveMsg = newLabel(leftPanel, QStringLiteral("lblSaveMsg"), QStringLiteral("成绩未能保存！"));
+    lblSaveMsg->setAlignment(Qt::AlignCenter);
+    lblSaveMsg->setStyleSheet(QStringLiteral("color: #d00000;"));
+    lblSaveMsg->hide();
+    left->addWidget(lblSaveMsg);
+    btnSaveScore = newButton(leftPanel, QStringLiteral("btnSaveScore"), QStringLiteral("保存成绩"), QSize(105, 35));
+    btnSaveScore->hide();
+    left->addWidget(btnSaveScore, 0, Qt::AlignHCenter);
     left->addStretch();
-    grid->addLayout(left, 0, 0, 3, 1);
-    grid->setColumnMinimumWidth(0, 230);
+    grid->addWidget(leftPanel, 0, 0, 3, 1);
 
     // The question and its answer input.
     grpQuestion = newGroup(pnlContainer, QStringLiteral("grpQuestion"), QStringLiteral("考试题目"));
@@ -109,37 +143,51 @@ void TfrmTesting::buildView()
     lblQuestion = newLabel(grpQuestion, QStringLiteral("lblQuestion"));
     lblQuestion->setWordWrap(true);
     lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblQuestion->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    lblQuestion->setAccessibleName(QStringLiteral("试题"));
-    questionLayout->addWidget(lblQuestion, 1);
-    auto *answerRow = new QHBoxLayout;
+    lblQuestion->setMargin(4);
+    // A long question scrolls inside its own area; the first line always shows.
+    FQuestionScroll = new QScrollArea(grpQuestion);
+    FQuestionScroll->setObjectName(QStringLiteral("sbQuestion"));
+    FQuestionScroll->setAccessibleName(QStringLiteral("试题"));
+    FQuestionScroll->setWidgetResizable(true);
+    FQuestionScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FQuestionScroll->setFrameShape(QFrame::NoFrame);
+    FQuestionScroll->setFocusPolicy(Qt::NoFocus);
+    FQuestionScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    FQuestionScroll->setMinimumHeight(70);
+    FQuestionScroll->setWidget(lblQuestion);
+    questionLayout->addWidget(FQuestionScroll, 1);
+
+    auto *userAnswerRow = new QHBoxLayout;
     lblUserAnswerCaption = newLabel(grpQuestion, QStringLiteral("lblUserAnswerCaption"), QStringLiteral("您的答案："));
     lblUserAnswer = newLabel(grpQuestion, QStringLiteral("lblUserAnswer"));
-    lblUserAnswer->setAccessibleName(QStringLiteral("您的答案"));
     lblUserAnswer->setMinimumWidth(80);
     QFont answerFont = lblUserAnswer->font();
     answerFont.setBold(true);
     answerFont.setPointSize(answerFont.pointSize() + 6);
     lblUserAnswer->setFont(answerFont);
+    userAnswerRow->addWidget(lblUserAnswerCaption);
+    userAnswerRow->addWidget(lblUserAnswer);
+    userAnswerRow->addStretch();
+    questionLayout->addLayout(userAnswerRow);
+
+    auto *answerRow = new QHBoxLayout;
     lbl1 = newLabel(grpQuestion, QStringLiteral("lbl1"), QStringLiteral("选择："));
-    answerRow->addWidget(lblUserAnswerCaption);
-    answerRow->addWidget(lblUserAnswer);
-    answerRow->addStretch();
     answerRow->addWidget(lbl1);
-    btnA = newButton(grpQuestion, QStringLiteral("btnA"), QStringLiteral("A"), QSize(50, 40));
-    btnB = newButton(grpQuestion, QStringLiteral("btnB"), QStringLiteral("B"), QSize(50, 40));
-    btnC = newButton(grpQuestion, QStringLiteral("btnC"), QStringLiteral("C"), QSize(50, 40));
-    btnD = newButton(grpQuestion, QStringLiteral("btnD"), QStringLiteral("D"), QSize(50, 40));
+    btnA = newButton(grpQuestion, QStringLiteral("btnA"), QStringLiteral("A"), QSize(50, 36));
+    btnB = newButton(grpQuestion, QStringLiteral("btnB"), QStringLiteral("B"), QSize(50, 36));
+    btnC = newButton(grpQuestion, QStringLiteral("btnC"), QStringLiteral("C"), QSize(50, 36));
+    btnD = newButton(grpQuestion, QStringLiteral("btnD"), QStringLiteral("D"), QSize(50, 36));
     // √ and X take the places of A and B (hidden buttons take no room).
-    btnRight = newButton(grpQuestion, QStringLiteral("btnRight"), QStringLiteral("√"), QSize(50, 40));
+    btnRight = newButton(grpQuestion, QStringLiteral("btnRight"), QStringLiteral("√"), QSize(50, 36));
     btnRight->setAccessibleName(QStringLiteral("对"));
-    btnWrong = newButton(grpQuestion, QStringLiteral("btnWrong"), QStringLiteral("X"), QSize(50, 40));
+    btnWrong = newButton(grpQuestion, QStringLiteral("btnWrong"), QStringLiteral("X"), QSize(50, 36));
     btnWrong->setAccessibleName(QStringLiteral("错"));
-    btnSelectedOK = newButton(grpQuestion, QStringLiteral("btnSelectedOK"), QStringLiteral("选好了"), QSize(90, 40));
+    btnSelectedOK = newButton(grpQuestion, QStringLiteral("btnSelectedOK"), QStringLiteral("选好了"), QSize(90, 36));
     for (QPushButton *b : {btnRight, btnWrong, btnA, btnB, btnC, btnD, btnSelectedOK}) {
         answerRow->addWidget(b);
         b->hide();
     }
+    answerRow->addStretch();
     questionLayout->addLayout(answerRow);
     grid->addWidget(grpQuestion, 0, 1, 1, 2);
 
@@ -147,13 +195,12 @@ void TfrmTesting::buildView()
     grp3 = newGroup(pnlContainer, QStringLiteral("grp3"), QStringLiteral("提示信息"));
     auto *hintLayout = new QVBoxLayout(grp3);
     lblMsg = newLabel(grp3, QStringLiteral("lblMsg"));
-    lblMsg->setWordWrap(true);
+    takeGivenWidth(lblMsg);
     lblMsg->setStyleSheet(QStringLiteral("color: #0050a0;"));
     hintLayout->addWidget(lblMsg);
     auto *correctRow = new QHBoxLayout;
     lblAnswerCaption = newLabel(grp3, QStringLiteral("lblAnswerCaption"), QStringLiteral("正确答案："));
     lblAnswer = newLabel(grp3, QStringLiteral("lblAnswer"));
-    lblAnswer->setAccessibleName(QStringLiteral("正确答案"));
     lblAnswer->setFont(answerFont);
     lblAnswer->setStyleSheet(QStringLiteral("color: #008000;"));
     correctRow->addWidget(lblAnswerCaption);
@@ -162,6 +209,8 @@ void TfrmTesting::buildView()
     hintLayout->addStretch();
     lblAnswerCaption->hide();
     lblAnswer->hide();
+    grp3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grp3->setMinimumWidth(160);
     grid->addWidget(grp3, 1, 1);
 
     grp1 = newGroup(pnlContainer, QStringLiteral("grp1"), QStringLiteral("考试图片信息"));
@@ -169,9 +218,14 @@ void TfrmTesting::buildView()
     imgTest = new PictureBox(grp1);
     imgTest->setObjectName(QStringLiteral("imgTest"));
     imgTest->setAccessibleName(QStringLiteral("试题图片"));
-    imgTest->setFixedSize(320, 180);
+    // The picture fills the room it is given and never asks for more.
+    imgTest->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imgTest->setMinimumSize(160, 90);
+    imgTest->setMaximumSize(320, 180);
     connect(imgTest, &PictureBox::clicked, this, &TfrmTesting::imgTestClick);
-    pictureLayout->addWidget(imgTest, 0, Qt::AlignCenter);
+    pictureLayout->addWidget(imgTest, 1, Qt::AlignCenter);
+    grp1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grp1->setMinimumWidth(180);
     grid->addWidget(grp1, 1, 2);
 
     // The answer card and the navigation.
@@ -183,16 +237,21 @@ void TfrmTesting::buildView()
     sgHide = new QTableWidget(grp5);
     sgHide->setObjectName(QStringLiteral("sgHide"));
     SetupCardGrids(sgShow, sgHide, kColumns);
+    // Tab leaves the card for the buttons; arrows move inside it.
+    sgShow->setTabKeyNavigation(false);
+    sgShow->setFocusPolicy(Qt::StrongFocus);
     sgShow->horizontalHeader()->setDefaultSectionSize(26);
     sgShow->verticalHeader()->setDefaultSectionSize(30);
     for (int c = 0; c < kColumns; ++c)
         sgShow->setColumnWidth(c, 26);
     sgShow->setFixedWidth(26 * kColumns + sgShow->verticalScrollBar()->sizeHint().width() + 4);
+    sgShow->setMinimumHeight(2 * 30 + 4);
+    sgShow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     cardLayout->addWidget(sgShow);
     auto *navigation = new QVBoxLayout;
-    btnPre = newButton(grp5, QStringLiteral("btnPre"), QStringLiteral("上一题"), QSize(105, 35));
-    btnNext = newButton(grp5, QStringLiteral("btnNext"), QStringLiteral("下一题"), QSize(105, 35));
-    btnSubmit = newButton(grp5, QStringLiteral("btnSubmit"), QStringLiteral("交卷"), QSize(105, 35));
+    btnPre = newButton(grp5, QStringLiteral("btnPre"), QStringLiteral("上一题"), QSize(105, 32));
+    btnNext = newButton(grp5, QStringLiteral("btnNext"), QStringLiteral("下一题"), QSize(105, 32));
+    btnSubmit = newButton(grp5, QStringLiteral("btnSubmit"), QStringLiteral("交卷"), QSize(105, 32));
     navigation->addWidget(btnPre);
     navigation->addWidget(btnNext);
     navigation->addStretch();
@@ -203,4 +262,12 @@ void TfrmTesting::buildView()
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 2);
     grid->setRowStretch(2, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+
+    // Tab goes answer input → card → navigation → hand-in.
+    QWidget *order[] = {btnRight, btnWrong, btnA, btnB, btnC, btnD, btnSelectedOK,
+                        sgShow, btnPre, btnNext, btnSubmit, btnSaveScore};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
