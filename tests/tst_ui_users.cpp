@@ -6,6 +6,7 @@
 #include "AHelper/Sqlite/Database.h"
 #include "users/CheckHeader.h"
 #include "users/PasswordHash.h"
+#include "users/UserStore.h"
 #include "users/uframScore.h"
 #include "users/uframUser.h"
 #include "users/ufrmLogin.h"
@@ -15,6 +16,7 @@
 #include "tests/support/ExportReaders.h"
 #include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TestScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -99,11 +103,12 @@ int userRow(const QString &name)
     return -1;
 }
 
-QStringList column(QTableWidget *grid, int c)
+QStringList column(const QAbstractItemView *grid, int c)
 {
+    const QAbstractItemModel *model = grid->model();
     QStringList texts;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        texts << grid->item(r, c)->text();
+    for (int r = 0; r < model->rowCount(); ++r)
+        texts << model->index(r, c).data().toString();
     return texts;
 }
 
@@ -187,7 +192,7 @@ private slots:
         }
     }
 
-    void loginTakesTheFirstVerifiedRowAndOffersRecentNames()
+    void loginTakesTheFirstVerifiedValidRowAndOffersRecentNames()
     {
         TestEnv env;
         addUser(env, QStringLiteral("甲"), QStringLiteral("p1"), 1, QStringLiteral("2024-01-01 10:00:00"));
@@ -216,7 +221,16 @@ private slots:
         }
         login(QStringLiteral("O'Brien"), QStringLiteral("it's"));
         QCOMPARE(CurrentUserID, quoted);
-        // An invalid examinee is not offered but still logs in.
+        // An invalid examinee is not offered and cannot log in; only who
+        // knows the password learns that the account is invalid.
+        login(QStringLiteral("乙"), QStringLiteral("wrong"));
+        QCOMPARE(label(frmLogin, "lblMsg"), QStringLiteral("提示：考生姓名或密码不正确！"));
+        login(QStringLiteral("乙"), QStringLiteral("p2"));
+        QCOMPARE(label(frmLogin, "lblMsg"), QStringLiteral("提示：该考生帐号已失效，不能登录！请与【管理员】联系。"));
+        QVERIFY(frmLogin->isVisible());
+        QCOMPARE(CurrentUserID, quoted);
+        QCOMPARE(env.value(QStringLiteral("select LoginTime from tb_user where id = ") + inactive), QStringLiteral("2024-05-01 10:00:00"));
+        env.exec(QStringLiteral("update tb_user set Status = 1 where id = ") + inactive);
         login(QStringLiteral("乙"), QStringLiteral("p2"));
         QCOMPARE(CurrentUserID, inactive);
         QCOMPARE(CurrentPWD, env.value(QStringLiteral("select PWD from tb_user where id = ") + inactive));
@@ -433,6 +447,101 @@ private slots:
         QCOMPARE(label(frmScoreManage, "lblTotal"), QStringLiteral("5"));
     }
 
+    // Names are checked by the store on every way that sets one; the edit
+    // dialog shows why a name is refused.
+    void examineeNamesFollowTheRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");  // empty: stored
+        const QString taken = QStringLiteral("提示：考生姓名“%1”已被使用，请换一个考生姓名！");
+        const QString hidden = QStringLiteral("提示：考生姓名不能含有控制字符、文字方向控制字符或零宽字符！");
+        QTest::newRow("the administrator's name") << "管理员" << taken.arg(QStringLiteral("管理员"));
+        QTest::newRow("with blanks around it") << "  管理员 " << taken.arg(QStringLiteral("管理员"));
+        QTest::newRow("another letter case") << "Alice" << taken.arg(QStringLiteral("alice"));
+        QTest::newRow("full-width forms") << "ａｌｉｃｅ" << taken.arg(QStringLiteral("alice"));
+        QTest::newRow("the placeholder") << "未登录" << "提示：“未登录”是系统保留的名称，请换一个考生姓名！";
+        QTest::newRow("33 characters") << QString(33, QLatin1Char('x')) << "提示：考生姓名最多 32 个字符！";
+        QTest::newRow("zero-width space") << QStringLiteral("甲\u200B") << hidden;
+        QTest::newRow("zero-width joiner") << QStringLiteral("a\u200Dlice") << hidden;
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202E甲乙") << hidden;
+        QTest::newRow("tab") << QStringLiteral("甲\t乙") << hidden;
+        QTest::newRow("empty") << "   " << "提示：请输入考生姓名！";
+        QTest::newRow("the own name") << "甲" << "";
+        QTest::newRow("a new name") << "甲乙" << "";
+        QTest::newRow("32 characters") << QString(32, QLatin1Char('x')) << "";
+        // Characters, not UTF-16 units: 32 characters outside the basic plane.
+        QTest::newRow("32 characters beyond the basic plane") << QString::fromUcs4(std::u32string(32, U'\U00020000').c_str()) << "";
+    }
+    void examineeNamesFollowTheRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        TestEnv env;
+        const QString jia = addUser(env, QStringLiteral("甲"), QStringLiteral("pw-jia"));
+        addUser(env, QStringLiteral("alice"), QStringLiteral("pw"));
+        CreateForms();
+        login(QStringLiteral("甲"), QStringLiteral("pw-jia"));
+        clickNode(8, QStringLiteral("我的信息"));
+        control<QLineEdit>(frmUserEdit, "edtRealName")->setText(name);
+        control<QPushButton>(frmUserEdit, "btnOK")->click();
+        const QString stored = env.value(QStringLiteral("select RealName from tb_user where id = ") + jia);
+        if (problem.isEmpty()) {
+            QCOMPARE(label(frmUserEdit, "lblMsg"), QStringLiteral("提示：考生【%1】修改成功！").arg(name.trimmed()));
+            QCOMPARE(stored, name.trimmed());
+            return;
+        }
+        QCOMPARE(label(frmUserEdit, "lblMsg"), problem);
+        QCOMPARE(stored, QStringLiteral("甲"));
+        QCOMPARE(CurrentRealName, QStringLiteral("甲"));
+        // A way round the dialog meets the same rule.
+        QVERIFY_THROWS_EXCEPTION(UserNameRefused, UpdateUser(jia, name, QString(), QString(), 1));
+        QVERIFY_THROWS_EXCEPTION(UserNameRefused, AddUser(name, QString(), QStringLiteral("pw"), 1));
+        QCOMPARE(env.value(QStringLiteral("select count(*) from tb_user")), QStringLiteral("4"));
+    }
+
+    // The examinee and score windows fit a small or scaled screen, with
+    // every control in reach (scrolled to where the screen is too small).
+    void windowsFitTheScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const TestScreen &s : TestScreens())
+            QTest::newRow(s.name) << QString::fromLatin1(s.name);
+    }
+    void windowsFitTheScreen()
+    {
+        QFETCH(QString, screen);
+        QScreen *target = FindTestScreen(qPrintable(screen));
+        if (!target)
+            QSKIP("the platform has no test screens");
+        TestEnv env;
+        ScoreFixture f(env);
+        CreateForms();
+        // Each window opens on the test screen, as it opens on the main window's.
+        for (QWidget *w : QList<QWidget *>{frmLogin, frmUserEdit, frmUserManage, frmScoreManage}) {
+            w->setScreen(target);
+            w->move(target->availableGeometry().center() - w->rect().center());
+        }
+        ShowLoginWindow();
+        QCOMPARE(FitProblem(frmLogin, {control<QWidget>(frmLogin, "cbbRealName"), control<QWidget>(frmLogin, "edtPWD"),
+                                       control<QWidget>(frmLogin, "btnLogin"), control<QWidget>(frmLogin, "btnCancel")}),
+                 QString());
+        loginAsAdministrator();
+        ShowWindow(frmUserManage);
+        QCOMPARE(FitProblem(frmUserManage, {control<QWidget>(frmUserManage, "btnAddUser"), frmUserManage->grid()}), QString());
+        frmUserManage->btnAddUserClick();
+        QCOMPARE(FitProblem(frmUserEdit, {control<QWidget>(frmUserEdit, "edtRealName"), control<QWidget>(frmUserEdit, "edtIDNumber"),
+                                          control<QWidget>(frmUserEdit, "edtPWD"), control<QWidget>(frmUserEdit, "rb1"),
+                                          control<QWidget>(frmUserEdit, "rb0"), control<QWidget>(frmUserEdit, "btnOK")}),
+                 QString());
+        ShowScoreWindow();
+        QList<QWidget *> controls;
+        for (const char *name : {"lblTotal", "lblPass", "lblFail", "lblPassPercent", "cbbKm", "cbbRealName", "chkCreateTime",
+                                 "edtBeginDate", "edtEndDate", "btnExportHTML", "btnExportWORD", "btnExportCSV"})
+            controls << control<QWidget>(frmScoreManage, name);
+        controls << frmScoreManage->grid();
+        QCOMPARE(FitProblem(frmScoreManage, controls), QString());
+    }
+
     // ---- Score statistics ----------------------------------------------------
 
     void statisticsFilters_data()
@@ -527,10 +636,9 @@ private slots:
         CreateForms();
         loginAsAdministrator();
         ShowScoreWindow();
-        QTableWidget *grid = frmScoreManage->grid();
-        auto ticked = [grid] {
+        auto ticked = [] {
             QList<int> rows;
-            for (int r = 0; r < grid->rowCount(); ++r)
+            for (int r = 0; r < frmScoreManage->listedCount(); ++r)
                 if (frmScoreManage->isRowTicked(r))
                     rows << r;
             return rows;
@@ -570,13 +678,33 @@ private slots:
         frmScoreManage->mniDeleteClick();
         QCOMPARE(env.dialogs.confirms, QStringList{QStringLiteral("删除后无法恢复，是否继续删除？")});
         QCOMPARE(env.value(QStringLiteral("select count(*) from tb_score")), QStringLiteral("7"));
+        // The ticked rows go in one transaction: one that cannot be deleted
+        // (after the other was) keeps both.
+        env.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON tb_score WHEN old.CreateTime = '2024-03-12 08:00:00' "
+                                "BEGIN SELECT RAISE(FAIL, 'disk I/O error'); END"));
+        env.dialogs.confirmAnswers.enqueue(true);
+        frmScoreManage->mniDeleteClick();
+        QCOMPARE(env.dialogs.errors.size(), 1);
+        QCOMPARE(env.value(QStringLiteral("select count(*) from tb_score")), QStringLiteral("7"));
+        QCOMPARE(summary(), QStringLiteral("7|4|3|57.14%"));
+        QCOMPARE(ticked(), (QList<int>{0, 3}));
+        env.exec(QStringLiteral("DROP TRIGGER keep"));
+        // Deleted rows leave the list, which is not read again: an exam
+        // stored meanwhile shows at the next load.
+        addScore(env, f.yi, 1, 99, QStringLiteral("2024-03-20 08:00:00"));
         env.dialogs.confirmAnswers.enqueue(true);
         frmScoreManage->mniDeleteClick();
         QCOMPARE(env.value(QStringLiteral("select group_concat(CreateTime, ',') from (select CreateTime from tb_score order by 1)")),
                  QStringLiteral("2024-03-01 12:00:00,2024-03-05 09:00:00,2024-03-08 10:00:00,2024-03-10 23:59:59,"
-                                "2024-03-11 00:00:00"));
+                                "2024-03-11 00:00:00,2024-03-20 08:00:00"));
         QCOMPARE(summary(), QStringLiteral("5|3|2|60.00%"));
+        QCOMPARE(column(frmScoreManage->grid(), 8),
+                 (QStringList{"2024-03-11 00:00:00", "2024-03-10 23:59:59", "2024-03-08 10:00:00", "2024-03-05 09:00:00",
+                              "2024-03-01 12:00:00"}));
         QCOMPARE(ticked(), QList<int>{});
+        QVERIFY(!frmScoreManage->header()->isChecked());
+        frmScoreManage->LoadScores();
+        QCOMPARE(summary(), QStringLiteral("6|4|2|66.67%"));
     }
 
     void exportsWriteTheListedRows_data()
@@ -622,5 +750,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUsers)
+TEST_SCREENS_MAIN(TestUsers)
 #include "tst_ui_users.moc"

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVector>
 #include <optional>
+#include <stdexcept>
 
 // The examinee accounts of tb_user. Every value enters SQL as a bound
 // parameter; passwords are kept only as salted hashes.
@@ -13,6 +14,25 @@ inline const QString kPlaceholderName = QStringLiteral("未登录");
 
 // The refusal of an action that only the administrator may run.
 inline const QString kAdministratorOnlyMessage = QStringLiteral("只有【管理员】帐号才能使用此功能！");
+
+// Examinee names: trimmed, at most kMaxNameLength characters, without
+// control, direction-control or zero-width characters, and unique among all
+// examinees (the administrator and the placeholder included) once
+// normalised: compatibility forms folded (NFKC), letter case folded, blanks
+// around removed.
+constexpr int kMaxNameLength = 32;
+QString NormalizedName(const QString &name);
+// The message (for the edit dialog's message label) that refuses a name, or
+// an empty text when the name may be stored. exceptId: the examinee being
+// renamed, whose own name does not count as taken.
+QString UserNameProblem(const QString &name, const QString &exceptId = QString());
+
+// A name refused by the rules above.
+class UserNameRefused : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct UserRow
 {
@@ -32,10 +52,10 @@ std::optional<UserRow> FindUser(const QString &id);
 QVector<UserRow> ListUsers();
 
 // Adds an examinee; returns its id, empty when the insert failed (the
-// statement's error has been shown).
+// statement's error has been shown). A refused name throws UserNameRefused.
 QString AddUser(const QString &name, const QString &idNumber, const QString &password, int status);
 // Updates name, identity number and status of the row; an empty password
-// keeps the stored one.
+// keeps the stored one. A refused name throws UserNameRefused.
 bool UpdateUser(const QString &id, const QString &name, const QString &idNumber, const QString &password, int status);
 // Deletes the examinee and every score stored under it, both or neither.
 bool DeleteUserWithScores(const QString &id);

@@ -4,7 +4,10 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "users/UserStore.h"
+#include "exam/ScreenFit.h"
 #include "users/ufrmScoreManage.h"
+#include "exam/ufrmNotice.h"
+#include "exam/ufrmTesting.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,7 +25,11 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("考生登录"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    auto *grid = new QGridLayout(this);
+    // The fields scroll on a screen too small for them.
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("pnlContent"));
+    ScrollingContent(this, content, true);
+    auto *grid = new QGridLayout(content);
     lbl1 = new QLabel(QStringLiteral("考生姓名："), this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     cbbRealName = new QComboBox(this);
@@ -70,9 +77,8 @@ void TfrmLogin::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
     RunAction([this] { LoadRecentNames(); });
+    PlaceOnScreen(this, findChild<QWidget *>(QStringLiteral("pnlContent"))->sizeHint(), true);
     cbbRealName->setFocus();
 }
 
@@ -123,6 +129,11 @@ void TfrmLogin::btnLoginClick()
             lblMsg->setText(QStringLiteral("提示：考生姓名或密码不正确！"));
             return;
         }
+        // Told only to whoever knows the password.
+        if (!user->valid()) {
+            lblMsg->setText(QStringLiteral("提示：该考生帐号已失效，不能登录！请与【管理员】联系。"));
+            return;
+        }
         CurrentUserID = user->id;
         CurrentRealName = user->realName;
         CurrentIDNumber = user->idNumber;
@@ -130,9 +141,14 @@ void TfrmLogin::btnLoginClick()
         if (frmMain)
             frmMain->SetUserCaption(CurrentRealName);
         UpdateLoginTime();
-        // The score window follows the new examinee's rights at once.
+        // The score window follows the new examinee's rights at once, and an
+        // open exam notice or running exam shows the new examinee.
         if (frmScoreManage)
             frmScoreManage->FormShow();
+        if (frmNotice && frmNotice->isVisible())
+            frmNotice->ShowExaminee();
+        if (frmTesting && frmTesting->isInProgress())
+            frmTesting->ShowExaminee();
         close();
     });
 }

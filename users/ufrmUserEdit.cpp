@@ -4,6 +4,7 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "users/UserStore.h"
+#include "exam/ScreenFit.h"
 #include "users/ufrmUserManage.h"
 
 #include <QButtonGroup>
@@ -23,7 +24,11 @@ TfrmUserEdit::TfrmUserEdit(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("编辑"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    auto *grid = new QGridLayout(this);
+    // The fields scroll on a screen too small for them.
+    FContent = new QWidget(this);
+    FContent->setObjectName(QStringLiteral("pnlContent"));
+    ScrollingContent(this, FContent, true);
+    auto *grid = new QGridLayout(FContent);
     auto label = [this](const QString &name, const QString &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(name);
@@ -90,8 +95,8 @@ TfrmUserEdit::TfrmUserEdit(QWidget *parent) : QDialog(parent)
 void TfrmUserEdit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    if (!event->spontaneous())
+        PlaceOnScreen(this, FContent->sizeHint(), true);
 }
 
 void TfrmUserEdit::hideEvent(QHideEvent *event)
@@ -174,15 +179,13 @@ void TfrmUserEdit::btnOKClick()
     // The login compares the trimmed password, so the stored one is trimmed too.
     const QString password = edtPWD->text().trimmed();
     const int status = (rb1->isChecked() ? rb1 : rb0)->property("tag").toInt();
-    if (name.isEmpty()) {
-        lblMsg->setText(QStringLiteral("提示：请输入考生姓名！"));
-        return;
-    }
-    if (name == kPlaceholderName) {
-        lblMsg->setText(QStringLiteral("提示：“%1”是系统保留的名称，请换一个考生姓名！").arg(kPlaceholderName));
-        return;
-    }
     RunAction([&] {
+        // The same name rules hold on every way in; the store checks them again.
+        const QString problem = UserNameProblem(name, FMode == Mode::Add ? QString() : lblUserID->text());
+        if (!problem.isEmpty()) {
+            lblMsg->setText(problem);
+            return;
+        }
         if (FMode == Mode::Add)
             addUser(name, idNumber, password, status);
         else

@@ -40,5 +40,6 @@ private:
     QLineEdit *edtRealName, *edtIDNumber, *edtPWD;
     QRadioButton *rb1, *rb0;
     QPushButton *btnOK;
+    QWidget *FContent;
     Mode FMode = Mode::Add;
 };

@@ -3,6 +3,7 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "users/UserStore.h"
+#include "exam/ScreenFit.h"
 #include "users/ufrmUserEdit.h"
 
 #include <QHBoxLayout>
@@ -29,10 +30,14 @@ TfrmUserManage::TfrmUserManage(QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
     resize(840, 480);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("pnlContent"));
+    ScrollingContent(this, content, true);
+    auto *layout = new QVBoxLayout(content);
     auto *top = new QHBoxLayout;
     lbl1 = new QLabel(QStringLiteral("第一个帐号是管理员，管理员帐号不能删除。"), this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl1->setWordWrap(true);
     btnAddUser = new QPushButton(QStringLiteral("增加考生"), this);
     btnAddUser->setObjectName(QStringLiteral("btnAddUser"));
     btnAddUser->setAutoDefault(false);
@@ -49,6 +54,7 @@ TfrmUserManage::TfrmUserManage(QWidget *parent) : QDialog(parent)
     sg1->setSelectionMode(QAbstractItemView::SingleSelection);
     sg1->verticalHeader()->setDefaultSectionSize(25);
     sg1->verticalHeader()->hide();
+    sg1->setMinimumHeight(100);
     layout->addWidget(sg1, 1);
     SetGridHeader();
 
@@ -88,8 +94,8 @@ void TfrmUserManage::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    // The size the user left, within the screen.
+    PlaceOnScreen(this, size(), false);
     RunAction([this] { LoadUsers(); });
 }
 
