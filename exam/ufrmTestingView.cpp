@@ -68,7 +68,15 @@ void TfrmTesting::buildView()
     pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
     pnlContainer->setMaximumSize(kPanelWidth, kPanelHeight);
     pnlContainer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    centre->addWidget(pnlContainer, 0, 0, Qt::AlignCenter);
+    // The panel's row and column take nearly all the room up to its design
+    // size; what is left goes to the margins around it.
+    centre->addWidget(pnlContainer, 1, 1);
+    for (int i : {0, 2}) {
+        centre->setRowStretch(i, 1);
+        centre->setColumnStretch(i, 1);
+    }
+    centre->setRowStretch(1, 1000);
+    centre->setColumnStretch(1, 1000);
     auto *grid = new QGridLayout(pnlContainer);
     grid->setContentsMargins(4, 4, 4, 4);
 

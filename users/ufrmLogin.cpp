@@ -141,9 +141,10 @@ void TfrmLogin::btnLoginClick()
         if (frmMain)
             frmMain->SetUserCaption(CurrentRealName);
         UpdateLoginTime();
-        // The score window follows the new examinee's rights at once, and an
-        // open exam notice or running exam shows the new examinee.
-        if (frmScoreManage)
+        // An open score window follows the new examinee's rights at once (a
+        // closed one does when it is shown), and an open exam notice or
+        // running exam shows the new examinee.
+        if (frmScoreManage && frmScoreManage->isVisible())
             frmScoreManage->FormShow();
         if (frmNotice && frmNotice->isVisible())
             frmNotice->ShowExaminee();

@@ -12,6 +12,7 @@
 #include "app/FrameFactory.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/SqliteHelper.h"
+#include "users/ScoreStore.h"
 #include "users/ufrmScoreManage.h"
 
 #include <QAbstractItemView>
@@ -118,15 +119,21 @@ int runPhase(const QString &phase, const QString &bank)
         openWindow();
         const double ms = timer.nsecsElapsed() / 1e6;
         std::printf("ms %.1f\nrows %d\nrss %.1f\n", ms, frmScoreManage->listedCount(), statusMb("VmHWM:"));
-    } else if (phase == QLatin1String("storage-delete")) {
-        const ResultTable ids = Database::Query(path, QStringLiteral("select id from tb_score order by CreateTime desc limit %1").arg(kDeleted));
-        QVariantList list;
-        for (ResultTable t = ids; !t.Eof(); t.Next())
-            list << t.FieldAsInteger(QStringLiteral("id"));
+    } else if (phase == QLatin1String("storage-delete") || phase == QLatin1String("store-delete")) {
+        // The rows the window's phase ticks: every other one of the newest 2,000.
+        const ResultTable newest = Database::Query(
+            path, QStringLiteral("select id from tb_score order by CreateTime desc limit %1").arg(2 * kDeleted));
+        QVector<qint64> ids;
+        int n = 0;
+        for (ResultTable t = newest; !t.Eof(); t.Next())
+            if (n++ % 2 == 0)
+                ids << t.FieldAsInteger(QStringLiteral("id"));
         timer.start();
-        {
+        if (phase == QLatin1String("store-delete")) {
+            DeleteScores(ids);
+        } else {
             Database::Transaction transaction(path);
-            for (const QVariant &id : list)
+            for (const qint64 id : ids)
                 Database::Exec(path, QStringLiteral(" delete from tb_score \r\n where id = ? \r\n"), {id});
             transaction.Commit();
         }
@@ -209,6 +216,7 @@ int main(int argc, char **argv)
     const double storageRss = median(QStringLiteral("storage"), bank, QStringLiteral("rss"), 3);
     const double windowRss = median(QStringLiteral("window"), bank, QStringLiteral("rss"), 3);
     const double storageDelete = median(QStringLiteral("storage-delete"), bank, QStringLiteral("ms"), runs);
+    const double storeDelete = median(QStringLiteral("store-delete"), bank, QStringLiteral("ms"), runs);
     QMap<QString, double> deleted;
     const double windowDelete = median(QStringLiteral("window-delete"), bank, QStringLiteral("ms"), runs, &deleted);
 
@@ -220,8 +228,9 @@ int main(int argc, char **argv)
     std::printf("peak resident memory, window with %d rows: %.1f MB; empty window: %.1f MB; storage query alone: %.1f MB "
                 "(target < 100 MB)\n",
                 kRows, windowRss, emptyRss, storageRss);
-    std::printf("delete %d ticked rows: median %.1f ms; one transaction of %d deletes through the storage layer: %.1f ms "
-                "(ratio %.2f; target < 50 ms); rows left listed: %.0f\n",
-                kDeleted, windowDelete, kDeleted, storageDelete, windowDelete / storageDelete, deleted.value(QStringLiteral("rows")));
+    std::printf("delete %d ticked rows: median %.1f ms (of which the score store's deletion alone: %.1f ms); the same rows "
+                "deleted one statement each in one transaction through the storage layer: %.1f ms (ratio %.2f; target < 50 ms); "
+                "rows left listed: %.0f\n",
+                kDeleted, windowDelete, storeDelete, storageDelete, windowDelete / storageDelete, deleted.value(QStringLiteral("rows")));
     return 0;
 }
