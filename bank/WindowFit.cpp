@@ -49,12 +49,20 @@ void FitToScreen(QWidget *window)
     if (!screen || window->isMaximized() || window->isFullScreen())
         return;
     const QRect area = screen->availableGeometry();
-    // The frame (title bar, borders) is known once the window has been shown.
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    // The frame (title bar, borders) is known once the window has been shown;
+    // before, a title bar and thin borders are assumed.
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    if (frame.isEmpty())
+        frame = QSize(8, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
     const QSize room(std::max(1, area.width() - frame.width()), std::max(1, area.height() - frame.height()));
     const QSize size = window->size().boundedTo(room);
-    if (size != window->size())
-        window->resize(size);
+    if (size != window->size()) {
+        // A window of fixed size (a dialog with a fixed border) stays fixed, smaller.
+        if (window->minimumSize() == window->maximumSize())
+            window->setFixedSize(size);
+        else
+            window->resize(size);
+    }
     QRect outer = window->frameGeometry();
     outer.setSize(size + frame);
     if (outer.right() > area.right())

@@ -13,6 +13,7 @@ QWidget *ScrollingContent(QWidget *window);
 void AddBelowContent(QWidget *window, QWidget *widget, bool alignRight = false);
 // The window's scroll area made by ScrollingContent, or nullptr.
 QScrollArea *ContentScrollArea(QWidget *window);
-// Shrinks the window to the available area of its screen where it is larger,
-// and moves it inside that area; called when the window is shown.
+// Shrinks the window to the available area of its screen where it is larger
+// (a window of fixed size keeps a fixed, smaller size), and moves it inside
+// that area; called when the window is shown.
 void FitToScreen(QWidget *window);

@@ -2,7 +2,7 @@
 #include "app/Forms.h"
 #include "app/FrameFactory.h"
 #include "exam/ExamArt.h"
-#include "exam/ScreenFit.h"
+#include "bank/WindowFit.h"
 #include "exam/ufrmTesting.h"
 #include "AHelper/AppSettings.h"
 #include "AHelper/DriverHelper.h"
@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -45,10 +46,12 @@ TfrmNotice::TfrmNotice(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(kDesignSize);
 
-    pnlContainer = new QWidget(this);
+    // The design-size panel scrolls on a screen too small for it.
+    pnlContainer = ScrollingContent(this);
     pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
+    ContentScrollArea(this)->setWidgetResizable(false);
+    ContentScrollArea(this)->setFocusPolicy(Qt::NoFocus);
     pnlContainer->setFixedSize(kDesignSize);
-    ScrollingContent(this, pnlContainer, false);
     // Clicks on the panel stay there; only a click on the window itself closes it.
     pnlContainer->setAttribute(Qt::WA_NoMousePropagation);
     img1 = new QLabel(pnlContainer);
@@ -76,7 +79,7 @@ void TfrmNotice::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     FormShow();
-    PlaceOnScreen(this, kDesignSize, true);
+    FitToScreen(this);
     btnStart->setFocus();
 }
 

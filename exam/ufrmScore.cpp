@@ -1,10 +1,11 @@
 #include "exam/ufrmScore.h"
 #include "exam/ExamArt.h"
-#include "exam/ScreenFit.h"
+#include "bank/WindowFit.h"
 #include "AHelper/DriverHelper.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 
 namespace {
@@ -19,10 +20,11 @@ TfrmScore::TfrmScore(QWidget *parent) : QDialog(parent)
                    | Qt::WindowCloseButtonHint);
     setFixedSize(kDesignSize);
 
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("pnlContent"));
+    // The design-size picture scrolls on a screen too small for it.
+    QWidget *content = ScrollingContent(this);
+    ContentScrollArea(this)->setWidgetResizable(false);
+    ContentScrollArea(this)->setFocusPolicy(Qt::NoFocus);
     content->setFixedSize(kDesignSize);
-    ScrollingContent(this, content, false);
     imgBG = new QLabel(content);
     imgBG->setObjectName(QStringLiteral("imgBG"));
     imgBG->setGeometry(content->rect());
@@ -74,6 +76,6 @@ void TfrmScore::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     lblRealName->setText(CurrentRealName + QStringLiteral("学员"));
-    PlaceOnScreen(this, kDesignSize, true);
+    FitToScreen(this);
     btnClose->setFocus();
 }

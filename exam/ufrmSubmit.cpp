@@ -1,12 +1,13 @@
 #include "exam/ufrmSubmit.h"
 #include "app/Forms.h"
 #include "exam/ExamArt.h"
-#include "exam/ScreenFit.h"
+#include "bank/WindowFit.h"
 #include "exam/ufrmTesting.h"
 #include "AHelper/GlobalHelper.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 
 namespace {
@@ -22,10 +23,11 @@ TfrmSubmit::TfrmSubmit(QWidget *parent) : QDialog(parent)
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(kDesignSize);
 
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("pnlContent"));
+    // The design-size picture scrolls on a screen too small for it.
+    QWidget *content = ScrollingContent(this);
+    ContentScrollArea(this)->setWidgetResizable(false);
+    ContentScrollArea(this)->setFocusPolicy(Qt::NoFocus);
     content->setFixedSize(kDesignSize);
-    ScrollingContent(this, content, false);
     Image1 = new QLabel(content);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(content->rect());
@@ -57,7 +59,7 @@ void TfrmSubmit::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    PlaceOnScreen(this, kDesignSize, true);
+    FitToScreen(this);
     // Enter goes on with the exam; handing in takes a deliberate choice.
     btnGOON->setFocus();
 }

@@ -2,7 +2,7 @@
 #include "exam/ufrmTesting.h"
 #include "app/PictureBox.h"
 #include "exam/ExamArt.h"
-#include "exam/ScreenFit.h"
+#include "bank/WindowFit.h"
 #include "practice/AnswerCard.h"
 
 #include <QGridLayout>
@@ -59,9 +59,10 @@ void TfrmTesting::buildView()
 {
     // The panel keeps its design size on a large screen, centred; on a
     // smaller one it shrinks to what its controls need, and scrolls below that.
-    auto *host = new QWidget(this);
-    host->setObjectName(QStringLiteral("pnlHost"));
-    FScroll = ScrollingContent(this, host, true);
+    QWidget *host = ScrollingContent(this);
+    FScroll = ContentScrollArea(this);
+    // Tab moves between the controls, which the scroll area keeps in view.
+    FScroll->setFocusPolicy(Qt::NoFocus);
     auto *centre = new QGridLayout(host);
     centre->setContentsMargins(0, 0, 0, 0);
     pnlContainer = new QWidget(host);

@@ -4,7 +4,7 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "users/UserStore.h"
-#include "exam/ScreenFit.h"
+#include "bank/WindowFit.h"
 #include "users/ufrmScoreManage.h"
 #include "exam/ufrmNotice.h"
 #include "exam/ufrmTesting.h"
@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 
 TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
@@ -26,10 +27,8 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     // The fields scroll on a screen too small for them.
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("pnlContent"));
-    ScrollingContent(this, content, true);
-    auto *grid = new QGridLayout(content);
+    auto *grid = new QGridLayout(ScrollingContent(this));
+    ContentScrollArea(this)->setFocusPolicy(Qt::NoFocus);
     lbl1 = new QLabel(QStringLiteral("考生姓名："), this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     cbbRealName = new QComboBox(this);
@@ -78,7 +77,9 @@ void TfrmLogin::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     RunAction([this] { LoadRecentNames(); });
-    PlaceOnScreen(this, findChild<QWidget *>(QStringLiteral("pnlContent"))->sizeHint(), true);
+    // A fixed border: the size its fields need, or the screen's where that is less.
+    setFixedSize(sizeHint());
+    FitToScreen(this);
     cbbRealName->setFocus();
 }
 

@@ -1,7 +1,7 @@
 #include "users/ufrmScoreManage.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
-#include "exam/ScreenFit.h"
+#include "bank/WindowFit.h"
 #include "users/CheckHeader.h"
 #include "users/ScoreExport.h"
 #include "users/ScoreStore.h"
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
@@ -40,9 +41,8 @@ TfrmScoreManage::TfrmScoreManage(QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
     resize(kDesignSize);
 
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("pnlContent"));
-    ScrollingContent(this, content, true);
+    QWidget *content = ScrollingContent(this);
+    ContentScrollArea(this)->setFocusPolicy(Qt::NoFocus);
     auto label = [content](const QString &name, const QString &text) {
         auto *l = new QLabel(text, content);
         l->setObjectName(name);
@@ -226,8 +226,7 @@ void TfrmScoreManage::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // The size the user left, within the screen.
-    PlaceOnScreen(this, size(), false);
+    FitToScreen(this);
     RunAction([this] { FormShow(); });
 }
 

@@ -4,7 +4,7 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "users/UserStore.h"
-#include "exam/ScreenFit.h"
+#include "bank/WindowFit.h"
 #include "users/ufrmUserManage.h"
 
 #include <QButtonGroup>
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QShowEvent>
 
@@ -25,10 +26,8 @@ TfrmUserEdit::TfrmUserEdit(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     // The fields scroll on a screen too small for them.
-    FContent = new QWidget(this);
-    FContent->setObjectName(QStringLiteral("pnlContent"));
-    ScrollingContent(this, FContent, true);
-    auto *grid = new QGridLayout(FContent);
+    auto *grid = new QGridLayout(ScrollingContent(this));
+    ContentScrollArea(this)->setFocusPolicy(Qt::NoFocus);
     auto label = [this](const QString &name, const QString &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(name);
@@ -95,8 +94,11 @@ TfrmUserEdit::TfrmUserEdit(QWidget *parent) : QDialog(parent)
 void TfrmUserEdit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        PlaceOnScreen(this, FContent->sizeHint(), true);
+    if (event->spontaneous())
+        return;
+    // A fixed border: the size its fields need, or the screen's where that is less.
+    setFixedSize(sizeHint());
+    FitToScreen(this);
 }
 
 void TfrmUserEdit::hideEvent(QHideEvent *event)

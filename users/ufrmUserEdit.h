@@ -40,6 +40,5 @@ private:
     QLineEdit *edtRealName, *edtIDNumber, *edtPWD;
     QRadioButton *rb1, *rb0;
     QPushButton *btnOK;
-    QWidget *FContent;
     Mode FMode = Mode::Add;
 };

@@ -3,7 +3,7 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "users/UserStore.h"
-#include "exam/ScreenFit.h"
+#include "bank/WindowFit.h"
 #include "users/ufrmUserEdit.h"
 
 #include <QHBoxLayout>
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,10 +31,8 @@ TfrmUserManage::TfrmUserManage(QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
     resize(840, 480);
 
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("pnlContent"));
-    ScrollingContent(this, content, true);
-    auto *layout = new QVBoxLayout(content);
+    auto *layout = new QVBoxLayout(ScrollingContent(this));
+    ContentScrollArea(this)->setFocusPolicy(Qt::NoFocus);
     auto *top = new QHBoxLayout;
     lbl1 = new QLabel(QStringLiteral("第一个帐号是管理员，管理员帐号不能删除。"), this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
@@ -94,8 +93,7 @@ void TfrmUserManage::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // The size the user left, within the screen.
-    PlaceOnScreen(this, size(), false);
+    FitToScreen(this);
     RunAction([this] { LoadUsers(); });
 }
 
