@@ -4,7 +4,6 @@
 //
 // Every figure is measured in a child process of its own, so that one
 // phase's memory does not count in another's.
-#include "tests/bench/BenchUtil.h"
 #include "tests/support/TestDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "app/Application.h"
@@ -15,13 +14,14 @@
 #include "users/ScoreStore.h"
 #include "users/ufrmScoreManage.h"
 
-#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -96,6 +96,30 @@ void openWindow()
     QCoreApplication::processEvents();
 }
 
+// Wall time and this thread's processor time: on a loaded machine the
+// processor time tells what an idle one would take.
+class Stopwatch
+{
+public:
+    void start()
+    {
+        m_wall.start();
+        m_cpu = cpuMs();
+    }
+    // "ms" and "cpu" lines for the parent.
+    void print() const { std::printf("ms %.1f\ncpu %.1f\n", m_wall.nsecsElapsed() / 1e6, cpuMs() - m_cpu); }
+
+private:
+    static double cpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
 // One phase, in this process; prints "name value" lines for the parent.
 int runPhase(const QString &phase, const QString &bank)
 {
@@ -103,7 +127,7 @@ int runPhase(const QString &phase, const QString &bank)
     Folder env(bank);
     const QString path = env.dataFile();
     Database::Query(path, QStringLiteral("select count(*) from tb_user"));  // the keyed open, paid once
-    QElapsedTimer timer;
+    Stopwatch timer;
     if (phase == QLatin1String("empty")) {
         Database::Exec(path, QStringLiteral("delete from tb_score"));
         CreateForms();
@@ -112,13 +136,14 @@ int runPhase(const QString &phase, const QString &bank)
     } else if (phase == QLatin1String("storage")) {
         timer.start();
         const ResultTable t = Database::Query(path, QString::fromUtf8(kWindowSql));
-        std::printf("ms %.1f\nrows %d\nrss %.1f\n", timer.nsecsElapsed() / 1e6, t.RowCount(), statusMb("VmHWM:"));
+        timer.print();
+        std::printf("rows %d\nrss %.1f\n", t.RowCount(), statusMb("VmHWM:"));
     } else if (phase == QLatin1String("window")) {
         CreateForms();
         timer.start();
         openWindow();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        std::printf("ms %.1f\nrows %d\nrss %.1f\n", ms, frmScoreManage->listedCount(), statusMb("VmHWM:"));
+        timer.print();
+        std::printf("rows %d\nrss %.1f\n", frmScoreManage->listedCount(), statusMb("VmHWM:"));
     } else if (phase == QLatin1String("storage-delete") || phase == QLatin1String("store-delete")) {
         // The rows the window's phase ticks: every other one of the newest 2,000.
         const ResultTable newest = Database::Query(
@@ -137,7 +162,7 @@ int runPhase(const QString &phase, const QString &bank)
                 Database::Exec(path, QStringLiteral(" delete from tb_score \r\n where id = ? \r\n"), {id});
             transaction.Commit();
         }
-        std::printf("ms %.1f\n", timer.nsecsElapsed() / 1e6);
+        timer.print();
     } else if (phase == QLatin1String("window-delete")) {
         CreateForms();
         openWindow();
@@ -147,8 +172,8 @@ int runPhase(const QString &phase, const QString &bank)
         env.dialogs.confirmAnswers.enqueue(true);
         timer.start();
         frmScoreManage->mniDeleteClick();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        std::printf("ms %.1f\nrows %d\n", ms, frmScoreManage->listedCount());
+        timer.print();
+        std::printf("rows %d\n", frmScoreManage->listedCount());
     }
     std::fflush(stdout);
     DestroyForms();
@@ -170,19 +195,6 @@ QMap<QString, double> child(const QString &phase, const QString &bank)
     if (p.exitCode() != 0 || values.isEmpty())
         std::fprintf(stderr, "phase %s failed\n", qPrintable(phase));
     return values;
-}
-
-double median(const QString &phase, const QString &bank, const QString &key, int runs, QMap<QString, double> *last = nullptr)
-{
-    std::vector<double> values;
-    for (int i = 0; i < runs; ++i) {
-        const QMap<QString, double> v = child(phase, bank);
-        values.push_back(v.value(key));
-        if (last)
-            *last = v;
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -209,28 +221,46 @@ int main(int argc, char **argv)
         return 0;  // "prepare DIR": the folder only, for running single phases by hand
 
     constexpr int runs = 5;
-    QMap<QString, double> storage, window;
-    const double storageMs = median(QStringLiteral("storage"), bank, QStringLiteral("ms"), runs, &storage);
-    const double windowMs = median(QStringLiteral("window"), bank, QStringLiteral("ms"), runs, &window);
-    const double emptyRss = median(QStringLiteral("empty"), bank, QStringLiteral("rss"), 3);
-    const double storageRss = median(QStringLiteral("storage"), bank, QStringLiteral("rss"), 3);
-    const double windowRss = median(QStringLiteral("window"), bank, QStringLiteral("rss"), 3);
-    const double storageDelete = median(QStringLiteral("storage-delete"), bank, QStringLiteral("ms"), runs);
-    const double storeDelete = median(QStringLiteral("store-delete"), bank, QStringLiteral("ms"), runs);
-    QMap<QString, double> deleted;
-    const double windowDelete = median(QStringLiteral("window-delete"), bank, QStringLiteral("ms"), runs, &deleted);
+    // Medians over runs of each phase, wall time and processor time.
+    auto measure = [&](const char *phase, int times) {
+        QVector<QMap<QString, double>> results;
+        for (int i = 0; i < times; ++i)
+            results << child(QString::fromLatin1(phase), bank);
+        auto med = [&](const char *key) {
+            std::vector<double> v;
+            for (const auto &r : results)
+                v.push_back(r.value(QString::fromLatin1(key)));
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        QMap<QString, double> m;
+        for (const char *key : {"ms", "cpu", "rss", "rows"})
+            m.insert(QString::fromLatin1(key), med(key));
+        return m;
+    };
+    const QMap<QString, double> storage = measure("storage", runs);
+    const QMap<QString, double> window = measure("window", runs);
+    const QMap<QString, double> empty = measure("empty", 3);
+    const QMap<QString, double> storageDelete = measure("storage-delete", runs);
+    const QMap<QString, double> storeDelete = measure("store-delete", runs);
+    const QMap<QString, double> windowDelete = measure("window-delete", runs);
+    auto ms = [](const QMap<QString, double> &m) { return m.value(QStringLiteral("ms")); };
+    auto cpu = [](const QMap<QString, double> &m) { return m.value(QStringLiteral("cpu")); };
 
-    std::printf("score rows: %d (listed by the window: %.0f, by the storage layer: %.0f)\n", kRows, window.value(QStringLiteral("rows")),
-                storage.value(QStringLiteral("rows")));
-    std::printf("open the score window: median %.1f ms; the same query through the storage layer alone: %.1f ms "
-                "(ratio %.2f; target < 500 ms)\n",
-                windowMs, storageMs, windowMs / storageMs);
-    std::printf("peak resident memory, window with %d rows: %.1f MB; empty window: %.1f MB; storage query alone: %.1f MB "
-                "(target < 100 MB)\n",
-                kRows, windowRss, emptyRss, storageRss);
-    std::printf("delete %d ticked rows: median %.1f ms (of which the score store's deletion alone: %.1f ms); the same rows "
-                "deleted one statement each in one transaction through the storage layer: %.1f ms (ratio %.2f; target < 50 ms); "
-                "rows left listed: %.0f\n",
-                kDeleted, windowDelete, storeDelete, storageDelete, windowDelete / storageDelete, deleted.value(QStringLiteral("rows")));
+    std::printf("score rows: %d (listed by the window: %.0f, by the storage layer: %.0f); times are medians, "
+                "wall (processor)\n",
+                kRows, window.value(QStringLiteral("rows")), storage.value(QStringLiteral("rows")));
+    std::printf("open the score window: %.1f ms (%.1f ms); the same query through the storage layer alone: %.1f ms "
+                "(%.1f ms); ratio %.2f (%.2f); target < 500 ms\n",
+                ms(window), cpu(window), ms(storage), cpu(storage), ms(window) / ms(storage), cpu(window) / cpu(storage));
+    std::printf("peak resident memory, window with %d rows: %.1f MB; empty window: %.1f MB; storage query alone: %.1f MB; "
+                "target < 100 MB\n",
+                kRows, window.value(QStringLiteral("rss")), empty.value(QStringLiteral("rss")), storage.value(QStringLiteral("rss")));
+    std::printf("delete %d ticked rows: %.1f ms (%.1f ms), of which the score store's deletion %.1f ms (%.1f ms); the same rows "
+                "deleted one statement each in one transaction through the storage layer: %.1f ms (%.1f ms); ratio %.2f (%.2f); "
+                "target < 50 ms; rows left listed: %.0f\n",
+                kDeleted, ms(windowDelete), cpu(windowDelete), ms(storeDelete), cpu(storeDelete), ms(storageDelete),
+                cpu(storageDelete), ms(windowDelete) / ms(storageDelete), cpu(windowDelete) / cpu(storageDelete),
+                windowDelete.value(QStringLiteral("rows")));
     return 0;
 }
