@@ -29,11 +29,11 @@ const QList<TestScreen> &TestScreens()
     return screens;
 }
 
-void UseTestScreens()
+QString UseTestScreens()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("offscreen"))
-        return;
+        return QString();
     QJsonArray list;
     int x = 0;
     for (const TestScreen &s : TestScreens()) {
@@ -50,10 +50,11 @@ void UseTestScreens()
     const QString path = QDir::temp().filePath(QStringLiteral("trainer-screens-%1.json").arg(QCoreApplication::applicationPid()));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return;
+        return QString();
     f.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), list}}).toJson());
     f.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+    return path;
 }
 
 QScreen *FindTestScreen(const char *name)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFile>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -19,8 +20,9 @@ const QList<TestScreen> &TestScreens();
 
 // Gives the offscreen platform the test screens, side by side, the first of
 // them the primary one. Call before the application object exists; without
-// the offscreen platform it does nothing.
-void UseTestScreens();
+// the offscreen platform it does nothing. Returns the file that describes
+// them, which the platform has read once the application object exists.
+QString UseTestScreens();
 // The screen of that name, or nullptr when the platform did not take them.
 QScreen *FindTestScreen(const char *name);
 
@@ -33,8 +35,9 @@ QString FitProblem(QWidget *window, const QList<QWidget *> &controls);
 #define TEST_SCREENS_MAIN(TestObject)                                                                                  \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
-        UseTestScreens();                                                                                              \
+        const QString screens = UseTestScreens();                                                                      \
         QApplication app(argc, argv);                                                                                  \
+        QFile::remove(screens);                                                                                        \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
