@@ -899,10 +899,12 @@ private slots:
 
         // Tab reaches "交卷", which shows its focus; Space presses it.
         auto *submit = button(frmTesting, "btnSubmit");
+        const QImage withoutFocus = submit->grab().toImage();
         for (int i = 0; i < 20 && QApplication::focusWidget() != submit; ++i)
             press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), submit);
         QVERIFY(submit->hasFocus());
+        QVERIFY2(submit->grab().toImage() != withoutFocus, "the focus on 交卷 is not drawn");
         press(Qt::Key_Space);
         QVERIFY(frmSubmit->isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), frmSubmit);

@@ -1,6 +1,6 @@
-// The score statistics window on a large tb_score: opening it on 100,000
-// rows, its memory, and deleting 1,000 ticked rows, each against the same
-// work done through the storage layer alone.
+// The score statistics window on a large tb_score: opening it on 10,000 and
+// on 100,000 rows, its memory, and deleting 1,000 ticked rows, each against
+// the same work done through the storage layer alone.
 //
 // Every figure is measured in a child process of its own, so that one
 // phase's memory does not count in another's.
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kRows = 100000;
 constexpr int kDeleted = 1000;
 
 // Resident and peak resident memory of this process, in MB.
@@ -48,8 +47,8 @@ const char *kWindowSql =
     " where 1 = 1 \r\n"
     " order by c.CreateTime desc \r\n";
 
-// Fills tb_score with kRows exams of 50 examinees over seven groups.
-void fillScores(const QString &path)
+// Fills tb_score with the given number of exams of 50 examinees over seven groups.
+void fillScores(const QString &path, int rows)
 {
     Database::Transaction transaction(path);
     for (int u = 0; u < 50; ++u)
@@ -59,7 +58,7 @@ void fillScores(const QString &path)
         "insert into tb_score(UserID, Car, Score, RightCount, WrongCount, RightPercent, CreateTime) "
         "select 3 + (x % 50), 1 + (x % 7), 60 + (x % 41), 60 + (x % 41), 40 - (x % 41), (60 + (x % 41)) || '.00%', "
         "datetime(1700000000 + x * 37, 'unixepoch') "
-        "from (with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) select x from n)").arg(kRows));
+        "from (with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) select x from n)").arg(rows));
     transaction.Commit();
 }
 
@@ -197,28 +196,23 @@ QMap<QString, double> child(const QString &phase, const QString &bank)
     return values;
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
+// A program folder in dir whose database holds the given number of score rows.
+void prepare(const QDir &dir, int rows)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) != "prepare")
-        return runPhase(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    TestEnv env;
+    fillScores(env.dataFile(), rows);
+    Database::CloseAll();
+    QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+    QFile::copy(env.dataFile(), dir.filePath(QStringLiteral("Data/Data.dll")));
+    QFile::copy(env.configFile(), dir.filePath(QStringLiteral("Data/Config.ini")));
+}
 
+// Measures every phase on a fresh folder of the given size and prints the figures.
+void benchmark(int rows)
+{
     QTemporaryDir temporary;
-    const QDir dir(argc == 3 ? QString::fromLocal8Bit(argv[2]) : temporary.path());
-    const QString bank = dir.path();
-    {
-        TestEnv env;
-        fillScores(env.dataFile());
-        Database::CloseAll();
-        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
-        QFile::copy(env.dataFile(), dir.filePath(QStringLiteral("Data/Data.dll")));
-        QFile::copy(env.configFile(), dir.filePath(QStringLiteral("Data/Config.ini")));
-    }
-    if (argc == 3)
-        return 0;  // "prepare DIR": the folder only, for running single phases by hand
+    const QString bank = temporary.path();
+    prepare(QDir(bank), rows);
 
     constexpr int runs = 5;
     // Medians over runs of each phase, wall time and processor time.
@@ -249,18 +243,37 @@ int main(int argc, char **argv)
 
     std::printf("score rows: %d (listed by the window: %.0f, by the storage layer: %.0f); times are medians, "
                 "wall (processor)\n",
-                kRows, window.value(QStringLiteral("rows")), storage.value(QStringLiteral("rows")));
+                rows, window.value(QStringLiteral("rows")), storage.value(QStringLiteral("rows")));
     std::printf("open the score window: %.1f ms (%.1f ms); the same query through the storage layer alone: %.1f ms "
                 "(%.1f ms); ratio %.2f (%.2f); target < 500 ms\n",
                 ms(window), cpu(window), ms(storage), cpu(storage), ms(window) / ms(storage), cpu(window) / cpu(storage));
     std::printf("peak resident memory, window with %d rows: %.1f MB; empty window: %.1f MB; storage query alone: %.1f MB; "
                 "target < 100 MB\n",
-                kRows, window.value(QStringLiteral("rss")), empty.value(QStringLiteral("rss")), storage.value(QStringLiteral("rss")));
+                rows, window.value(QStringLiteral("rss")), empty.value(QStringLiteral("rss")), storage.value(QStringLiteral("rss")));
     std::printf("delete %d ticked rows: %.1f ms (%.1f ms), of which the score store's deletion %.1f ms (%.1f ms); the same rows "
                 "deleted one statement each in one transaction through the storage layer: %.1f ms (%.1f ms); ratio %.2f (%.2f); "
-                "target < 50 ms; rows left listed: %.0f\n",
+                "target < 50 ms; rows left listed: %.0f\n\n",
                 kDeleted, ms(windowDelete), cpu(windowDelete), ms(storeDelete), cpu(storeDelete), ms(storageDelete),
                 cpu(storageDelete), ms(windowDelete) / ms(storageDelete), cpu(windowDelete) / cpu(storageDelete),
                 windowDelete.value(QStringLiteral("rows")));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// "bench_scores": both sizes; "bench_scores prepare DIR [ROWS]": the folder
+// only, for running single phases by hand ("bench_scores PHASE DIR").
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) != "prepare")  // one phase, in a child
+        return runPhase(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && QByteArray(argv[1]) == "prepare") {
+        prepare(QDir(QString::fromLocal8Bit(argv[2])), argc > 3 ? QByteArray(argv[3]).toInt() : 100000);
+        return 0;
+    }
+    for (const int rows : {10000, 100000})
+        benchmark(rows);
     return 0;
 }
