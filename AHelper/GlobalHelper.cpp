@@ -1,6 +1,7 @@
 #include "AHelper/GlobalHelper.h"
 
 #include <QDebug>
+#include <cxxabi.h>
 #include <exception>
 
 namespace {
@@ -55,6 +56,8 @@ bool RunAction(const std::function<void()> &action)
     try {
         action();
         return true;
+    } catch (abi::__forced_unwind &) {
+        throw;  // a thread being cancelled must unwind to its end
     } catch (const std::exception &e) {
         ShowError(QString::fromStdString(e.what()));
     } catch (...) {

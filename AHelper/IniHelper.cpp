@@ -1,26 +1,45 @@
 #include "AHelper/IniHelper.h"
 #include "AHelper/SqliteHelper.h"
 
-#include <QFile>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <QThread>
 #include <optional>
+#include <stdio.h>
+#include <unistd.h>
 
 namespace {
 
 enum class ReadStatus { Ok, Missing, Failed };
+enum class Encoding { Utf8, Gb18030 };
 
-struct Lines
+constexpr int kLockWaitMs = 10000;
+const char *const kGb18030 = "GB18030";
+
+// The settings file as lines, with what is needed to write it back as it was.
+struct IniText
 {
     ReadStatus status = ReadStatus::Missing;
     QStringList lines;
+    Encoding encoding = Encoding::Utf8;
+    bool bom = false;
+    bool lossless = true;  // decoded without a fault, so it can be written back
 };
 
-Lines readLines(const QString &path)
+// UTF-8 is taken when the bytes are valid UTF-8; anything else is read as
+// GB18030 (a superset of GBK and GB2312), the encoding older Windows tools
+// write on Chinese systems.
+IniText readIni(const QString &path)
 {
-    Lines result;
+    IniText result;
     QFileInfo info(path);
     if (!info.exists())
         return result;
@@ -30,9 +49,25 @@ Lines readLines(const QString &path)
         return result;
     }
     QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (f.error() != QFileDevice::NoError) {
+        result.status = ReadStatus::Failed;
+        return result;
+    }
+    result.bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (result.bom)
         bytes.remove(0, 3);
-    QString text = QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder gb(kGb18030, QStringConverter::Flag::Stateless);
+        if (gb.isValid()) {
+            text = gb(bytes);
+            result.encoding = Encoding::Gb18030;
+            result.lossless = !gb.hasError();
+        } else {
+            result.lossless = false;
+        }
+    }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     result.lines = text.split(QLatin1Char('\n'));
@@ -40,6 +75,83 @@ Lines readLines(const QString &path)
         result.lines.removeLast();
     result.status = ReadStatus::Ok;
     return result;
+}
+
+// The lines in the file's own encoding; empty when a character cannot be encoded.
+std::optional<QByteArray> encodeIni(const IniText &ini)
+{
+    const QString text = ini.lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    QByteArray bytes = ini.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    if (ini.encoding == Encoding::Utf8)
+        return bytes + text.toUtf8();
+    QStringEncoder gb(kGb18030, QStringConverter::Flag::Stateless);
+    bytes += QByteArray(gb(text));
+    if (!gb.isValid() || gb.hasError())
+        return std::nullopt;
+    return bytes;
+}
+
+// A temporary of this writer ("Config.ini.tmp-Ab12cD"), or one that an
+// earlier version left through its save-file ("Config.ini.Ab12cD"). The
+// older names are random mixes of letters and digits; a suffix of one kind
+// only (a user's "Config.ini.backup") is never taken for one.
+bool isStaleTemporary(const QString &name, const QString &base)
+{
+    if (!name.startsWith(base + QLatin1Char('.')))
+        return false;
+    const QString suffix = name.mid(base.size() + 1);
+    static const QRegularExpression ours(QStringLiteral("^tmp-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression older(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    if (ours.match(suffix).hasMatch())
+        return true;
+    if (!older.match(suffix).hasMatch())
+        return false;
+    const bool lower = suffix.contains(QRegularExpression(QStringLiteral("[a-z]")));
+    const bool upper = suffix.contains(QRegularExpression(QStringLiteral("[A-Z]")));
+    const bool digit = suffix.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    return int(lower) + int(upper) + int(digit) >= 2;
+}
+
+// Called under the lock: no other writer is half-way, so any temporary
+// beside the file was left by a writer that was killed.
+void removeStaleTemporaries(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    for (const QString &name : dir.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        if (isStaleTemporary(name, info.fileName()))
+            QFile::remove(dir.filePath(name));
+}
+
+// QLockFile's own wait sleeps a tenth of a second and longer between tries;
+// a settings write holds the lock for a few milliseconds.
+bool takeLock(QLockFile &lock)
+{
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Writes a temporary beside the file, syncs it and renames it over the file,
+// so that a reader sees either the old or the new content, never a part.
+bool replaceFile(const QString &path, const QByteArray &bytes)
+{
+    QTemporaryFile temp(path + QStringLiteral(".tmp-XXXXXX"));
+    if (!temp.open())
+        return false;
+    const QFileInfo old(path);
+    temp.setPermissions(old.exists() ? old.permissions()
+                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
+        return false;
+    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
 }
 
 bool isSectionHeader(const QString &line, QString *name)
@@ -63,9 +175,14 @@ std::optional<QString> lineKey(const QString &line)
     return line.left(eq).trimmed();
 }
 
+// The text after "=". Blanks at the end of the line go; blanks at its start
+// belong to the value (" TARV" is not "TARV").
 QString lineValue(const QString &line)
 {
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1);
+    while (!value.isEmpty() && value.back().isSpace())
+        value.chop(1);
+    return value;
 }
 
 struct Found
@@ -105,7 +222,7 @@ Found locate(const QStringList &lines, const QString &section, const QString &ke
 // The stored text of the key, or nothing; Failed when the file can't be read.
 std::optional<QString> readRaw(const QString &section, const QString &key, const QString &file, ReadStatus *status)
 {
-    const Lines l = readLines(IniPath(file));
+    const IniText l = readIni(IniPath(file));
     *status = l.status;
     if (l.status != ReadStatus::Ok)
         return std::nullopt;
@@ -115,8 +232,9 @@ std::optional<QString> readRaw(const QString &section, const QString &key, const
     return lineValue(l.lines[f.keyLine]);
 }
 
-std::optional<int> parseInteger(const QString &text)
+std::optional<int> parseInteger(const QString &raw)
 {
+    const QString text = raw.trimmed();
     bool ok = false;
     int value = 0;
     if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
@@ -173,37 +291,44 @@ bool ReadIniBool(const QString &section, const QString &key, bool defaultValue, 
 
 bool WriteIniString(const QString &section, const QString &key, const QString &value, const QString &file)
 {
-    const QString path = IniPath(file);
-    Lines l = readLines(path);
-    if (l.status == ReadStatus::Failed)
+    QFileInfo info(IniPath(file));
+    if (info.isSymLink())
+        info = QFileInfo(info.symLinkTarget());
+    const QString path = info.absoluteFilePath();
+    if (!info.dir().exists() && !QDir().mkpath(info.absolutePath()))
+        return false;
+    // Read, change and write under a lock beside the file, so that two
+    // writers (two instances of the program) never lose each other's keys.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!takeLock(lock))
+        return false;
+    removeStaleTemporaries(path);
+    IniText ini = readIni(path);
+    // A file that could not be read, or not decoded cleanly, is left alone:
+    // writing it back would destroy what could not be read.
+    if (ini.status == ReadStatus::Failed || !ini.lossless)
         return false;
     // One value is one line.
     QString flat = value;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString entry = key + QLatin1Char('=') + flat;
 
-    const Found f = locate(l.lines, section, key);
+    QStringList &lines = ini.lines;
+    const Found f = locate(lines, section, key);
     if (f.keyLine >= 0) {
-        l.lines[f.keyLine] = entry;
+        lines[f.keyLine] = entry;
     } else if (f.sectionLine >= 0) {
         int at = f.sectionEnd;
-        while (at - 1 > f.sectionLine && l.lines[at - 1].trimmed().isEmpty())
+        while (at - 1 > f.sectionLine && lines[at - 1].trimmed().isEmpty())
             --at;
-        l.lines.insert(at, entry);
+        lines.insert(at, entry);
     } else {
-        if (!l.lines.isEmpty() && !l.lines.last().trimmed().isEmpty())
-            l.lines << QString();
-        l.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
     }
-
-    QFileInfo info(path);
-    if (!info.dir().exists() && !QDir().mkpath(info.absolutePath()))
-        return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write((l.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return out.commit();
+    const std::optional<QByteArray> bytes = encodeIni(ini);
+    return bytes && replaceFile(path, *bytes);
 }
 
 bool WriteIniInteger(const QString &section, const QString &key, int value, const QString &file)

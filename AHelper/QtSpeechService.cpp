@@ -1,43 +1,46 @@
 #include "AHelper/QtSpeechService.h"
 
-#include <QDeadlineTimer>
-#include <QSemaphore>
+#include <QMutex>
 #include <QTextToSpeech>
 #include <QThread>
+#include <QTimer>
 #include <QVoice>
 #include <algorithm>
-#include <memory>
+#include <atomic>
+
+// State both threads touch.
+struct SpeechShared
+{
+    std::atomic<bool> stopping{false};  // the service is going: do nothing more
+    std::atomic<bool> broken{false};    // the engine could not be started
+    QMutex mutex;                       // held while posting to the service
+    QString text;                       // the latest text to speak
+    bool pending = false;
+};
 
 // Lives on the speech thread and owns the engine.
 class SpeechWorker : public QObject
 {
 public:
-    std::atomic<bool> broken{false};  // the engine could not be started
+    explicit SpeechWorker(std::shared_ptr<SpeechShared> shared) : m_shared(std::move(shared)) {}
+    ~SpeechWorker() override { delete m_tts; }
 
-    // The Chinese voices, the named one first; false without an engine.
-    bool voices(const QString &wanted, QStringList *out)
+    // The Chinese voices, listed once; false without an engine.
+    bool voices(QStringList *names)
     {
-        out->clear();
-        if (!ensureEngine())
+        if (!ensureVoices())
             return false;
-        for (const QVoice &v : chineseVoices()) {
-            if (!wanted.isEmpty() && v.name() == wanted)
-                out->prepend(v.name());
-            else
-                out->append(v.name());
-        }
+        for (const QVoice &v : m_chinese)
+            names->append(v.name());
         return true;
     }
 
     void selectVoice(const QString &wanted)
     {
-        if (!ensureEngine())
+        if (!ensureVoices() || m_chinese.isEmpty())
             return;
-        const QVector<QVoice> list = chineseVoices();
-        if (list.isEmpty())
-            return;
-        auto it = std::find_if(list.begin(), list.end(), [&](const QVoice &v) { return v.name() == wanted; });
-        m_tts->setVoice(it != list.end() ? *it : list.first());
+        auto it = std::find_if(m_chinese.begin(), m_chinese.end(), [&](const QVoice &v) { return v.name() == wanted; });
+        m_tts->setVoice(it != m_chinese.end() ? *it : m_chinese.first());
     }
 
     void setVolume(int volume)
@@ -57,11 +60,11 @@ public:
     {
         QString text;
         {
-            QMutexLocker lock(&m_mutex);
-            if (!m_pending)
+            QMutexLocker lock(&m_shared->mutex);
+            if (!m_shared->pending)
                 return;
-            text = m_text;
-            m_pending = false;
+            text = m_shared->text;
+            m_shared->pending = false;
         }
         if (!ensureEngine())
             return;
@@ -69,17 +72,8 @@ public:
         if (!text.isEmpty())
             m_tts->say(text);
         if (m_tts->state() == QTextToSpeech::Error)
-            broken = true;
+            m_shared->broken = true;
     }
-
-    void post(const QString &text)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_text = text;
-        m_pending = true;
-    }
-
-    ~SpeechWorker() override { delete m_tts; }
 
 private:
     bool ensureEngine()
@@ -91,14 +85,25 @@ private:
         m_tried = true;
         const QStringList engines = QTextToSpeech::availableEngines();
         if (engines.isEmpty()) {
-            broken = true;
+            m_shared->broken = true;
             return false;
         }
         const QString engine = engines.contains(QStringLiteral("speechd")) ? QStringLiteral("speechd") : engines.first();
         m_tts = new QTextToSpeech(engine);
         if (m_tts->state() == QTextToSpeech::Error)
-            broken = true;
-        return !broken;
+            m_shared->broken = true;
+        return !m_shared->broken;
+    }
+
+    bool ensureVoices()
+    {
+        if (!ensureEngine())
+            return false;
+        if (!m_listed) {
+            m_chinese = chineseVoices();
+            m_listed = true;
+        }
+        return true;
     }
 
     QVector<QVoice> chineseVoices()
@@ -127,16 +132,16 @@ private:
         return result;
     }
 
+    std::shared_ptr<SpeechShared> m_shared;
     QTextToSpeech *m_tts = nullptr;
     bool m_tried = false;
-    QMutex m_mutex;
-    QString m_text;
-    bool m_pending = false;
+    bool m_listed = false;
+    QVector<QVoice> m_chinese;
 };
 
 namespace {
-// How long the voice list may keep a window waiting for the speech server.
-constexpr int kVoiceListWaitMs = 4000;
+// How long the end of the program waits for a busy speech thread.
+constexpr unsigned long kStopWaitMs = 1500;
 
 QString nameOf(const QString &selection)
 {
@@ -144,70 +149,88 @@ QString nameOf(const QString &selection)
 }
 }  // namespace
 
-QtSpeechService::QtSpeechService() : m_thread(new QThread), m_worker(new SpeechWorker)
+QtSpeechService::QtSpeechService(int waitForVoicesMs)
+    : m_shared(std::make_shared<SpeechShared>()), m_thread(new QThread), m_worker(new SpeechWorker(m_shared)),
+      m_voiceTimeout(new QTimer(this))
 {
     m_thread->setObjectName(QStringLiteral("speech"));
     m_worker->moveToThread(m_thread);
     m_thread->start();
+    m_voiceTimeout->setSingleShot(true);
+    m_voiceTimeout->setInterval(waitForVoicesMs);
+    // A speech server that does not answer is as good as none.
+    connect(m_voiceTimeout, &QTimer::timeout, this, [this] { DeliverVoices(false, {}); });
 }
 
 QtSpeechService::~QtSpeechService()
 {
-    QMetaObject::invokeMethod(m_worker, [w = m_worker] { delete w; }, Qt::QueuedConnection);
-    m_thread->quit();
-    // A speech server that never answers must not keep the program from ending.
-    if (!m_thread->wait(1500)) {
-        m_thread->terminate();
-        m_thread->wait(500);
+    {
+        // From here on the worker posts nothing to this object.
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->stopping = true;
     }
-    delete m_thread;
+    QThread *thread = m_thread;
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, thread] {
+        delete w;
+        thread->quit();
+    }, Qt::QueuedConnection);
+    if (thread->wait(kStopWaitMs))
+        delete thread;
+    // Otherwise the thread is inside the speech server, which does not
+    // answer: it keeps its objects and ends with the process.
 }
 
-bool QtSpeechService::ListVoices(const QString &optionalAttributes, QStringList *voices)
+void QtSpeechService::post(std::function<void(SpeechWorker &)> task)
 {
-    struct Reply
-    {
-        QSemaphore done;
-        QStringList voices;
-        bool ok = false;
-    };
-    auto reply = std::make_shared<Reply>();
-    const QString wanted = nameOf(optionalAttributes);
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, reply, wanted] {
-        reply->ok = w->voices(wanted, &reply->voices);
-        reply->done.release();
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, shared = m_shared, task = std::move(task)] {
+        if (!shared->stopping)
+            task(*w);
     }, Qt::QueuedConnection);
-    if (!reply->done.tryAcquire(1, kVoiceListWaitMs)) {
-        voices->clear();
-        return false;  // the speech server does not answer: as good as none
-    }
-    *voices = reply->voices;
-    return reply->ok;
+}
+
+void QtSpeechService::StartVoiceList()
+{
+    m_voiceTimeout->start();
+    post([shared = m_shared, service = this](SpeechWorker &w) {
+        QStringList names;
+        const bool engine = w.voices(&names);
+        QMutexLocker lock(&shared->mutex);
+        if (shared->stopping)
+            return;
+        QMetaObject::invokeMethod(service, [service, engine, names] {
+            service->m_voiceTimeout->stop();
+            service->DeliverVoices(engine, names);
+        }, Qt::QueuedConnection);
+    });
 }
 
 bool QtSpeechService::SelectVoice(const QString &selection)
 {
-    if (m_worker->broken)
+    if (m_shared->broken || VoiceListState() == VoiceList::NoEngine)
         return false;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, name = nameOf(selection)] { w->selectVoice(name); }, Qt::QueuedConnection);
+    post([name = nameOf(selection)](SpeechWorker &w) { w.selectVoice(name); });
     return true;
 }
 
 void QtSpeechService::SetVolume(int volume)
 {
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, volume] { w->setVolume(volume); }, Qt::QueuedConnection);
+    post([volume](SpeechWorker &w) { w.setVolume(volume); });
 }
 
 void QtSpeechService::SetRate(int rate)
 {
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, rate] { w->setRate(rate); }, Qt::QueuedConnection);
+    post([rate](SpeechWorker &w) { w.setRate(rate); });
 }
 
 bool QtSpeechService::Speak(const QString &text)
 {
-    if (m_worker->broken)
+    if (m_shared->broken || VoiceListState() == VoiceList::NoEngine)
         return false;
-    m_worker->post(text);
-    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->speakLatest(); }, Qt::QueuedConnection);
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->text = text;
+        m_shared->pending = true;
+    }
+    post([](SpeechWorker &w) { w.speakLatest(); });
     return true;
 }

@@ -1,22 +1,48 @@
 #include "AHelper/SpeechService.h"
 
+#include <QTimer>
+
+void SpeechService::RequestVoices()
+{
+    switch (m_state) {
+    case VoiceList::NotAsked:
+        m_state = VoiceList::Waiting;
+        StartVoiceList();
+        break;
+    case VoiceList::Waiting:
+        break;
+    case VoiceList::NoEngine:
+    case VoiceList::Listed:
+        // Told again, later, like the first asker.
+        QTimer::singleShot(0, this, [this] { emit VoicesListed(m_state == VoiceList::Listed, m_voices); });
+        break;
+    }
+}
+
+void SpeechService::DeliverVoices(bool engine, const QStringList &voices)
+{
+    m_state = engine ? VoiceList::Listed : VoiceList::NoEngine;
+    m_voices = voices;
+    emit VoicesListed(engine, voices);
+}
+
 namespace {
 
 class NoSpeech : public SpeechService
 {
 public:
-    bool ListVoices(const QString &, QStringList *voices) override
-    {
-        voices->clear();
-        return false;
-    }
     bool SelectVoice(const QString &) override { return false; }
     void SetVolume(int) override {}
     void SetRate(int) override {}
     bool Speak(const QString &) override { return false; }
+
+protected:
+    void StartVoiceList() override
+    {
+        QTimer::singleShot(0, this, [this] { DeliverVoices(false, {}); });
+    }
 };
 
-NoSpeech g_none;
 SpeechService *g_speech = nullptr;
 
 }  // namespace
@@ -28,5 +54,7 @@ void SetSpeech(SpeechService *speech)
 
 SpeechService &Speech()
 {
-    return g_speech ? *g_speech : g_none;
+    // Made on first use, on the thread that runs the windows.
+    static NoSpeech none;
+    return g_speech ? *g_speech : none;
 }

@@ -1,17 +1,83 @@
 #include "app/Application.h"
+#include "app/Forms.h"
+#include "app/ufrmMain.h"
 #include "AHelper/GlobalHelper.h"
+#include "AHelper/QtSpeechService.h"
+#include "AHelper/SqliteHelper.h"
+#include "AHelper/StartupCheck.h"
+#include "AHelper/WidgetDialogs.h"
+#include "AHelper/Sqlite/Database.h"
 
+#include <QDebug>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QTranslator>
+#include <csignal>
+#include <cxxabi.h>
 #include <exception>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onEndSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &byte, 1);
+}
+
+// Closes every database connection, folding the journal back, whichever way
+// the program ends.
+struct ConnectionsClosedAtEnd
+{
+    ~ConnectionsClosedAtEnd() { Database::CloseAll(); }
+};
+
+}  // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &byte, 1);
+        endRequested();
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+Application::~Application()
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, SIG_DFL);
+}
+
+void Application::endRequested()
+{
+    closeAllWindows();
+    for (QWidget *w : topLevelWidgets())
+        if (w->isVisible())
+            return;  // a window asked to stay (an exam in progress)
+    quit();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (abi::__forced_unwind &) {
+        throw;  // a thread being cancelled must unwind to its end
     } catch (const std::exception &e) {
         ShowError(QString::fromStdString(e.what()));
     } catch (...) {
@@ -26,4 +92,41 @@ void SetupApplicationLook()
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSize(10);
     QApplication::setFont(font);
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+int RunProgram(const std::function<void()> &onShown)
+{
+    ConnectionsClosedAtEnd closeConnections;
+    WidgetDialogs dialogs;
+    SetDialogs(&dialogs);
+    const StartupResult start = CheckStartup();
+    if (start.outcome == StartupResult::Outcome::Failed) {
+        qWarning().noquote() << QString(start.message).replace(QLatin1String("\r\r"), QLatin1String("\n"));
+        ShowError(start.message);
+        SetDialogs(nullptr);
+        return 1;
+    }
+    int rc = 0;
+    {
+        QtSpeechService speech;
+        SetSpeech(&speech);
+        CreateForms();
+        frmMain->showMaximized();
+        // Queued after the main window's first show step.
+        QTimer::singleShot(0, frmMain, [&start, &onShown] {
+            if (start.outcome == StartupResult::Outcome::ReadOnly)
+                ShowInfo(start.message);
+            if (onShown)
+                onShown();
+        });
+        rc = QApplication::exec();
+        DestroyForms();
+        SetSpeech(nullptr);
+    }
+    SetDialogs(nullptr);
+    return rc;
 }

@@ -19,12 +19,15 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <functional>
 #include <list>
 
 namespace {
+
+constexpr int kSoundOff = 4;  // item "关闭" of cbbSound
 
 const QString kNoVoiceMessage = QStringLiteral(
     "1.您还没有安装语音库，暂时关闭朗读试题功能！\r\r2.安装语音库后，可在【系统设置】里重新开启功能！\r\r"
@@ -85,7 +88,9 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QDialog(parent)
     cbbSound = new QComboBox;
     cbbSound->setObjectName(QStringLiteral("cbbSound"));
     cbbSound->setAccessibleName(QStringLiteral("答题报音："));
-    cbbSound->addItems({QStringLiteral("童声"), QStringLiteral("国语"), QStringLiteral("粤语"), QStringLiteral("英语")});
+    // The four voices are Sound 0 to 3; "关闭" stands for any other value, which plays no clip.
+    cbbSound->addItems({QStringLiteral("童声"), QStringLiteral("国语"), QStringLiteral("粤语"), QStringLiteral("英语"),
+                        QStringLiteral("关闭")});
     cbbSound->setToolTip(QStringLiteral("语音提示功能，提示“正确”或“错误”语音"));
     f3->addRow(QStringLiteral("答题报音："), cbbSound);
     chkAutoNext = new QCheckBox(QStringLiteral("答对自动转到下一题"));
@@ -166,18 +171,51 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QDialog(parent)
 
 void TfrmSetting::FormCreate()
 {
-    QStringList voices;
-    const bool engine = Speech().ListVoices(QString(), &voices);
+    // The voices arrive later; the program never waits for the speech engine.
+    connect(&Speech(), &SpeechService::VoicesListed, this, &TfrmSetting::VoicesListed);
+    Speech().RequestVoices();
+    LoadSettings();
+}
+
+void TfrmSetting::VoicesListed(bool engine, const QStringList &voices)
+{
     {
         QSignalBlocker block(cbbVoice);
         cbbVoice->clear();
         cbbVoice->addItems(voices);
+        cbbVoice->setCurrentIndex(FVoiceIndex);
     }
+    Config.Voice = QStringLiteral("name=") + cbbVoice->currentText();
+    SelectVoice();
     // Without an engine read-aloud is switched off, and the user told so,
     // unless it is off already (no message at every start).
-    if (!engine && AppSettings::ReadBool(QStringLiteral("ReadTest")))
-        SpeechFailed();
-    LoadSettings();
+    if (!engine && Config.ReadTest)
+        SpeechFailedOverMainWindow();
+}
+
+// The message belongs over the main window, not on an empty screen before it.
+void TfrmSetting::SpeechFailedOverMainWindow()
+{
+    if (frmMain && !frmMain->isVisible()) {
+        if (!FNoVoicePending)
+            frmMain->installEventFilter(this);
+        FNoVoicePending = true;
+        return;
+    }
+    SpeechFailed();
+}
+
+bool TfrmSetting::eventFilter(QObject *watched, QEvent *event)
+{
+    if (FNoVoicePending && watched == frmMain && event->type() == QEvent::Show) {
+        FNoVoicePending = false;
+        frmMain->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (Config.ReadTest)
+                SpeechFailed();
+        });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSetting::LoadSettings()
@@ -196,7 +234,7 @@ void TfrmSetting::LoadSettings()
     ApplyQuestionFontSize(Config.FontSize);
     cbbFontSize->setCurrentText(QString::number(Config.FontSize));
     Config.Sound = AppSettings::ReadInt(QStringLiteral("Sound"));
-    cbbSound->setCurrentIndex(Config.Sound);
+    cbbSound->setCurrentIndex(Config.Sound >= 0 && Config.Sound <= 3 ? Config.Sound : kSoundOff);
     Config.AutoNext = AppSettings::ReadBool(QStringLiteral("AutoNext"));
     chkAutoNext->setChecked(Config.AutoNext);
     Config.AutoAnswer = AppSettings::ReadBool(QStringLiteral("AutoAnswer"));
@@ -209,10 +247,11 @@ void TfrmSetting::LoadSettings()
     trckbrVolume->setEnabled(Config.ReadTest);
     trckbrRate->setEnabled(Config.ReadTest);
 
-    // Without a Chinese voice the engine keeps its default one and loading goes on.
-    cbbVoice->setCurrentIndex(AppSettings::ReadInt(QStringLiteral("Voice")));
+    // The voice is chosen when the list arrives; until then (and without a
+    // Chinese voice) the engine keeps its default one and loading goes on.
+    FVoiceIndex = AppSettings::ReadInt(QStringLiteral("Voice"));
+    cbbVoice->setCurrentIndex(FVoiceIndex);
     Config.Voice = QStringLiteral("name=") + cbbVoice->currentText();
-    SelectVoice();
 
     Config.Volume = AppSettings::ReadInt(QStringLiteral("Volume"));
     Speech().SetVolume(Config.Volume);
@@ -280,7 +319,7 @@ void TfrmSetting::cbbFontSizeChange()
 
 void TfrmSetting::cbbSoundChange()
 {
-    Config.Sound = cbbSound->currentIndex();
+    Config.Sound = cbbSound->currentIndex();  // "关闭" is 4: no clip
     AppSettings::WriteInt(QStringLiteral("Sound"), Config.Sound);
     ShowStatus();
 }
@@ -294,6 +333,11 @@ void TfrmSetting::chkAutoClick(QCheckBox *box, const QString &key, bool *variabl
 
 void TfrmSetting::chkReadTestClick()
 {
+    // Switched on with no engine: say so at once, as a failed reading would.
+    if (chkReadTest->isChecked() && Speech().VoiceListState() == SpeechService::VoiceList::NoEngine) {
+        SpeechFailed();
+        return;
+    }
     Config.ReadTest = chkReadTest->isChecked();
     cbbVoice->setEnabled(Config.ReadTest);
     trckbrVolume->setEnabled(Config.ReadTest);
@@ -317,6 +361,7 @@ void TfrmSetting::SpeechFailed()
 
 void TfrmSetting::cbbVoiceChange()
 {
+    FVoiceIndex = cbbVoice->currentIndex();
     Config.Voice = QStringLiteral("name=") + cbbVoice->currentText();
     SelectVoice();
     AppSettings::WriteInt(QStringLiteral("Voice"), cbbVoice->currentIndex());

@@ -26,10 +26,13 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void LoadSettings();
+    void VoicesListed(bool engine, const QStringList &voices);
+    void SpeechFailedOverMainWindow();
     void ShowStatus();
     void SelectVoice();
     void edtTextChange(QLineEdit *edit, const QString &key, QString *variable);
@@ -57,6 +60,8 @@ private:
         QString *variable;
     };
     QVector<TextSetting> FTextSettings;
+    int FVoiceIndex = 0;            // the stored voice, selected once the list arrives
+    bool FNoVoicePending = false;   // the "no voice" message waits for the main window
 };
 
 // Opens the page that explains how to install a Chinese voice.

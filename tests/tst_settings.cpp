@@ -1,8 +1,27 @@
 #include "AHelper/AppSettings.h"
 #include "AHelper/IniHelper.h"
 #include "AHelper/SqliteHelper.h"
+#include "tests/support/FilePermissions.h"
 
+#include <QStringEncoder>
 #include <QtTest>
+
+namespace {
+// A child process of this test: writes count keys named prefix1, prefix2, ...
+int writeKeys(const QString &file, const QString &prefix, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        if (!WriteIniInteger(QStringLiteral("Main"), prefix + QString::number(i), i, file))
+            return 1;
+    return 0;
+}
+
+QByteArray gb18030(const QString &text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder(text);
+}
+}  // namespace
 
 class TestSettings : public QObject
 {
@@ -93,13 +112,103 @@ private slots:
         // The file is replaced whole: no temporary file stays behind and a
         // read-only folder leaves the old content untouched.
         write("[Main]\nA=1\n");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const bool written = WriteIniString(QStringLiteral("Main"), QStringLiteral("A"), QStringLiteral("2"), file());
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (written)
-            QSKIP("running as a user that may write read-only folders");
-        QCOMPARE(ReadIniString(QStringLiteral("Main"), QStringLiteral("A"), QString(), file()), QStringLiteral("1"));
+        QVERIFY(WriteIniString(QStringLiteral("Main"), QStringLiteral("A"), QStringLiteral("2"), file()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Config.ini")});
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        bool written;
+        {
+            FilePermissionsEnforced enforced;
+            written = WriteIniString(QStringLiteral("Main"), QStringLiteral("A"), QStringLiteral("3"), file());
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!written);
+        QCOMPARE(ReadIniString(QStringLiteral("Main"), QStringLiteral("A"), QString(), file()), QStringLiteral("2"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Config.ini")});
+    }
+
+    void staleTemporariesOfKilledWritesAreRemovedByTheNextWrite()
+    {
+        write("[Main]\nA=1\n");
+        const QStringList stale = {QStringLiteral("Config.ini.tmp-aB3dE9"), QStringLiteral("Config.ini.Xk29Qa"),
+                                   QStringLiteral("Config.ini.q7w2e1")};
+        const QStringList kept = {QStringLiteral("Config.ini.backup"), QStringLiteral("Config.ini.bak"),
+                                  QStringLiteral("Config.ini.1234567"), QStringLiteral("Other.ini.Xk29Qa")};
+        for (const QString &name : stale + kept) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Main]\nA=half");
+        }
+        QVERIFY(WriteIniInteger(QStringLiteral("Main"), QStringLiteral("A"), 2, file()));
+        QStringList expected = kept;
+        expected << QStringLiteral("Config.ini");
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), expected);
+    }
+
+    void concurrentWritersLoseNoKey()
+    {
+        // Two processes write 40 keys each, one key per call, at the same time.
+        constexpr int perWriter = 40;
+        QProcess first, second;
+        for (QProcess *p : {&first, &second})
+            p->setProgram(QCoreApplication::applicationFilePath());
+        first.setArguments({QStringLiteral("--write-keys"), file(), QStringLiteral("First"), QString::number(perWriter)});
+        second.setArguments({QStringLiteral("--write-keys"), file(), QStringLiteral("Second"), QString::number(perWriter)});
+        first.start();
+        second.start();
+        QVERIFY(first.waitForFinished(120000) && second.waitForFinished(120000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+        for (int i = 1; i <= perWriter; ++i) {
+            QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("First%1").arg(i), 0, file()), i);
+            QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("Second%1").arg(i), 0, file()), i);
+        }
+    }
+
+    void fileInGb18030IsReadAndKeptInItsEncoding()
+    {
+        const QString room = QStringLiteral("澄川考场 第二考场");
+        const QByteArray original = gb18030(QStringLiteral("[Main]\r\nExamRoom=") + room + QStringLiteral("\r\n"));
+        write(original);
+        QCOMPARE(ReadIniString(QStringLiteral("Main"), QStringLiteral("ExamRoom"), QString(), file()), room);
+        // An unrelated write keeps the Chinese text, in the file's own encoding.
+        QVERIFY(WriteIniString(QStringLiteral("Main"), QStringLiteral("SoftName"), QStringLiteral("驾考𠀀"), file()));
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains(gb18030(room)));
+        QCOMPARE(ReadIniString(QStringLiteral("Main"), QStringLiteral("ExamRoom"), QString(), file()), room);
+        QCOMPARE(ReadIniString(QStringLiteral("Main"), QStringLiteral("SoftName"), QString(), file()), QStringLiteral("驾考𠀀"));
+    }
+
+    void undecodableFileIsNeverRewritten()
+    {
+        const QByteArray original("[Main]\nExamRoom=\xff\xfe\xff\n");
+        write(original);
+        QVERIFY(!WriteIniString(QStringLiteral("Main"), QStringLiteral("A"), QStringLiteral("1"), file()));
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), original);
+    }
+
+    void blanksAfterTheEqualsSignBelongToTheValue_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("number");
+        QTest::newRow("leading blank") << QByteArray("K= TARV") << " TARV" << 7;
+        QTest::newRow("blanks at the line end") << QByteArray("K=TARV \t\r") << "TARV" << 7;
+        QTest::newRow("number with blanks") << QByteArray("K = 42 ") << " 42" << 42;
+        QTest::newRow("empty") << QByteArray("K=") << "" << 7;
+    }
+    void blanksAfterTheEqualsSignBelongToTheValue()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, text);
+        QFETCH(int, number);
+        write("[Main]\n" + line + "\n");
+        QCOMPARE(ReadIniString(QStringLiteral("Main"), QStringLiteral("K"), QStringLiteral("none"), file()), text);
+        QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("K"), 7, file()), number);
     }
 
     void pathRule()
@@ -118,5 +227,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+int main(int argc, char **argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], "--write-keys") == 0)
+        return writeKeys(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]));
+    QCoreApplication app(argc, argv);
+    TestSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settings.moc"

@@ -2,6 +2,7 @@
 #include "AHelper/Sqlite/SqliteLibrary.h"
 
 #include <QFileInfo>
+#include <limits>
 #include <dlfcn.h>
 #include <map>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ struct Connection
 
 std::map<QString, Connection> g_connections;
 std::map<QString, int> g_transactions;  // paths inside an explicit transaction
+std::map<QString, QString> g_redirects;
 QByteArray g_key;
 int g_openCount = 0;
 
@@ -63,18 +65,55 @@ const char *codeName(int code)
     throw SqlError(text);
 }
 
-void closeConnection(Connection &c)
+QString resolve(const QString &path)
 {
-    if (c.db && SqliteLibrary::IsLoaded())
+    const auto it = g_redirects.find(path);
+    return it == g_redirects.end() ? path : it->second;
+}
+
+// Copies the write-ahead journal back into the file and empties it. Errors
+// (a read-only file, another process reading) leave the journal for the
+// next connection to fold back; nothing is lost either way.
+void checkpoint(sqlite3 *db)
+{
+    const SqliteLibrary &lib = SqliteLibrary::Get();
+    static const QString sql = QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_stmt *stmt = nullptr;
+    if (lib.prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) == kOk && stmt) {
+        while (lib.step(stmt) == kRow) {
+        }
+    }
+    if (stmt)
+        lib.finalize(stmt);
+}
+
+void closeConnection(Connection &c, bool foldJournal = false)
+{
+    if (c.db && SqliteLibrary::IsLoaded()) {
+        if (foldJournal)
+            checkpoint(c.db);
         SqliteLibrary::Get().close(c.db);
+    }
     c.db = nullptr;
 }
 
-void drop(const QString &path)
+// SQLite takes lengths as int; anything near that is refused with a clear text.
+int boundLength(qint64 size, qint64 limit, const char *what, const QString &sql)
+{
+    if (size > limit)
+        throw SqlError(QStringLiteral("Bind failed: the %1 is %2 bytes, more than the %3 bytes allowed\nSQL: %4")
+                           .arg(QLatin1String(what))
+                           .arg(size)
+                           .arg(limit)
+                           .arg(sql.trimmed()));
+    return int(size);
+}
+
+void drop(const QString &path, bool foldJournal = false)
 {
     auto it = g_connections.find(path);
     if (it != g_connections.end()) {
-        closeConnection(it->second);
+        closeConnection(it->second, foldJournal);
         g_connections.erase(it);
     }
 }
@@ -170,12 +209,14 @@ public:
                     break;
                 case QMetaType::QByteArray: {
                     const QByteArray bytes = v.toByteArray();
-                    rc = lib.bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), kTransient);
+                    const int length = boundLength(bytes.size(), Database::kMaxBlobBytes, "blob", m_sql);
+                    rc = lib.bind_blob(m_stmt, index, bytes.constData(), length, kTransient);
                     break;
                 }
                 default: {
                     const QByteArray utf8 = v.toString().toUtf8();
-                    rc = lib.bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), kTransient);
+                    const int length = boundLength(utf8.size(), std::numeric_limits<int>::max() / 2, "text", m_sql);
+                    rc = lib.bind_text(m_stmt, index, utf8.constData(), length, kTransient);
                 }
                 }
             }
@@ -293,8 +334,9 @@ bool HasKey()
     return !g_key.isEmpty();
 }
 
-ResultTable Query(const QString &path, const QString &sql, const Params &params)
+ResultTable Query(const QString &requested, const QString &sql, const Params &params)
 {
+    const QString path = resolve(requested);
     sqlite3 *db = connectionFor(path);
     std::vector<std::vector<QVariant>> rows;
     QStringList names;
@@ -328,9 +370,10 @@ qint64 RowReader::Integer(int column) const
     return SqliteLibrary::Get().column_int64(m_statement, column);
 }
 
-void QueryEach(const QString &path, const QString &sql, const Params &params,
+void QueryEach(const QString &requested, const QString &sql, const Params &params,
                const std::function<void(const RowReader &)> &row)
 {
+    const QString path = resolve(requested);
     sqlite3 *db = connectionFor(path);
     {
         Statement st(db, path, sql);
@@ -342,8 +385,9 @@ void QueryEach(const QString &path, const QString &sql, const Params &params,
     commitIfOpen(db, path);
 }
 
-int Exec(const QString &path, const QString &sql, const Params &params)
+int Exec(const QString &requested, const QString &sql, const Params &params)
 {
+    const QString path = resolve(requested);
     sqlite3 *db = connectionFor(path);
     int changed = 0;
     {
@@ -357,15 +401,15 @@ int Exec(const QString &path, const QString &sql, const Params &params)
     return changed;
 }
 
-Transaction::Transaction(const QString &path) : m_path(path)
+Transaction::Transaction(const QString &path) : m_path(resolve(path))
 {
-    if (g_transactions.count(path))
-        throw SqlError(QStringLiteral("A transaction is already open on %1").arg(path));
-    g_transactions[path] = 1;
+    if (g_transactions.count(m_path))
+        throw SqlError(QStringLiteral("A transaction is already open on %1").arg(m_path));
+    g_transactions[m_path] = 1;
     try {
-        Exec(path, QStringLiteral("BEGIN"));
-    } catch (...) {
-        g_transactions.erase(path);
+        Exec(m_path, QStringLiteral("BEGIN"));
+    } catch (const SqlError &) {
+        g_transactions.erase(m_path);
         throw;
     }
     m_open = true;
@@ -396,8 +440,29 @@ void CloseAll()
 {
     g_transactions.clear();
     for (auto &entry : g_connections)
-        closeConnection(entry.second);
+        closeConnection(entry.second, true);
     g_connections.clear();
+}
+
+void Redirect(const QString &path, const QString &replacement)
+{
+    drop(path);
+    if (replacement.isEmpty())
+        g_redirects.erase(path);
+    else
+        g_redirects[path] = replacement;
+}
+
+bool RemoveJournalFiles(const QString &path)
+{
+    drop(resolve(path), true);
+    bool removed = true;
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        const QString journal = path + QLatin1String(suffix);
+        if (QFileInfo::exists(journal) && !QFile::remove(journal))
+            removed = false;
+    }
+    return removed;
 }
 
 int OpenCount()

@@ -67,8 +67,23 @@ private:
     bool m_open = false;
 };
 
-// Closes every cached connection (the files may then be replaced or deleted).
+// Closes every cached connection, first folding the write-ahead journal back
+// into its file, so that no -wal holds committed data once the program ends
+// (the files may then be copied, replaced or deleted on their own).
 void CloseAll();
+
+// The largest blob a statement takes. Larger values are refused before
+// SQLite sees them (its length argument is an int).
+constexpr qint64 kMaxBlobBytes = 20 * 1024 * 1024;
+
+// From now on every call naming `path` works on `replacement` instead (an
+// empty replacement ends the redirection).
+void Redirect(const QString &path, const QString &replacement);
+
+// Removes the journal files that belong to a database file (-wal, -shm,
+// -journal), closing its connection first. Call it whenever the file itself
+// is replaced or deleted, so that an old journal never meets another file.
+bool RemoveJournalFiles(const QString &path);
 // Number of keyed opens (key derivations) since start; for tests and benchmarks.
 int OpenCount();
 

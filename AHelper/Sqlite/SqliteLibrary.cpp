@@ -1,8 +1,12 @@
 #include "AHelper/Sqlite/SqliteLibrary.h"
 #include "AHelper/Sqlite/Database.h"
 
+#include <QFile>
 #include <dlfcn.h>
+#include <elf.h>
 #include <memory>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -70,10 +74,62 @@ void bindOptional(void *handle, Fn &target, const char *name)
     target = reinterpret_cast<Fn>(dlsym(handle, name));
 }
 
+#if defined(__x86_64__)
+constexpr int kMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr int kMachine = EM_AARCH64;
+#else
+constexpr int kMachine = -1;  // not checked
+#endif
+using Ehdr = std::conditional_t<sizeof(void *) == 8, Elf64_Ehdr, Elf32_Ehdr>;
+using Phdr = std::conditional_t<sizeof(void *) == 8, Elf64_Phdr, Elf32_Phdr>;
+constexpr unsigned char kClass = sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32;
+
+// True when [offset, offset + length) lies inside a file of the given size.
+bool within(quint64 offset, quint64 length, quint64 size)
+{
+    return offset <= size && length <= size - offset;
+}
+
 }  // namespace
+
+QString SqliteLibrary::CheckLibraryFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return QStringLiteral("the file does not exist");
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file cannot be read: %1").arg(f.errorString());
+    const quint64 size = quint64(f.size());
+    Ehdr eh {};
+    if (size < sizeof eh || f.read(reinterpret_cast<char *>(&eh), sizeof eh) != qint64(sizeof eh))
+        return QStringLiteral("the file is too short to be a library (%1 bytes)").arg(size);
+    if (memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0)
+        return QStringLiteral("the file is not a shared library");
+    if (eh.e_ident[EI_CLASS] != kClass || eh.e_type != ET_DYN || (kMachine >= 0 && eh.e_machine != kMachine))
+        return QStringLiteral("the file is not a shared library for this machine");
+    if (eh.e_phentsize != sizeof(Phdr) || eh.e_phnum == 0
+        || !within(eh.e_phoff, quint64(eh.e_phnum) * sizeof(Phdr), size))
+        return QStringLiteral("the file is cut short (its program headers lie beyond its %1 bytes)").arg(size);
+    if (eh.e_shoff != 0 && !within(eh.e_shoff, quint64(eh.e_shnum) * eh.e_shentsize, size))
+        return QStringLiteral("the file is cut short (its section headers lie beyond its %1 bytes)").arg(size);
+    if (!f.seek(qint64(eh.e_phoff)))
+        return QStringLiteral("the file cannot be read");
+    for (int i = 0; i < eh.e_phnum; ++i) {
+        Phdr ph {};
+        if (f.read(reinterpret_cast<char *>(&ph), sizeof ph) != qint64(sizeof ph))
+            return QStringLiteral("the file cannot be read");
+        if (ph.p_type == PT_LOAD && !within(ph.p_offset, ph.p_filesz, size))
+            return QStringLiteral("the file is cut short (a segment lies beyond its %1 bytes)").arg(size);
+    }
+    return QString();
+}
 
 void SqliteLibrary::Load(const QString &path)
 {
+    const QString problem = CheckLibraryFile(path);
+    if (!problem.isEmpty())
+        throw SqliteLoadError(QStringLiteral("Cannot load the SQLite library %1: %2").arg(path, problem).toStdString());
     auto loaded = std::make_unique<Loaded>();
     loaded->handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!loaded->handle)

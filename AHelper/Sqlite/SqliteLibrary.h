@@ -65,8 +65,13 @@ public:
     KeyFn key = nullptr;
     AutocommitFn get_autocommit = nullptr;
 
-    // Loads the library at the given path; throws std::runtime_error on failure.
+    // Loads the library at the given path; throws SqliteLoadError on failure.
+    // The file's headers are checked first: the dynamic loader dies with a
+    // bus error on a truncated library instead of reporting it.
     static void Load(const QString &path);
+    // What makes the file unfit for loading (missing, not a shared library
+    // for this machine, cut short), or an empty text when it looks whole.
+    static QString CheckLibraryFile(const QString &path);
     static void Unload();
     static bool IsLoaded();
     static const SqliteLibrary &Get();  // throws when nothing is loaded

@@ -1,32 +1,29 @@
 #pragma once
 #include "AHelper/SpeechService.h"
 
-// A speech engine that records what it was asked to say.
+#include <QTimer>
+
+// A speech engine that records what it was asked to say. Its voice list
+// arrives on the next turn of the event loop, or when the test says so.
 class FakeSpeech : public SpeechService
 {
 public:
     bool available = true;
+    bool holdVoices = false;  // keep the voice list back until DeliverHeldVoices()
     QStringList voices = {QStringLiteral("Chinese (Mandarin)"), QStringLiteral("Chinese (Cantonese)")};
     QStringList spoken;  // every Speak call, the purges included as ""
     QString selected;
     int volume = -1, rate = -99;
+    int voiceRequests = 0;
 
-    bool ListVoices(const QString &optional, QStringList *out) override
-    {
-        out->clear();
-        if (!available)
-            return false;
-        const QString wanted = optional.startsWith(QLatin1String("name=")) ? optional.mid(5) : QString();
-        for (const QString &v : voices)
-            (v == wanted ? out->prepend(v) : out->append(v));
-        return true;
-    }
+    void DeliverHeldVoices() { DeliverVoices(available, available ? voices : QStringList()); }
+
     bool SelectVoice(const QString &selection) override
     {
-        QStringList list;
-        if (!ListVoices(selection, &list) || list.isEmpty())
+        if (!available || voices.isEmpty())
             return false;
-        selected = list.first();
+        const QString wanted = selection.startsWith(QLatin1String("name=")) ? selection.mid(5) : QString();
+        selected = voices.contains(wanted) ? wanted : voices.first();
         return true;
     }
     void SetVolume(int v) override { volume = v; }
@@ -37,5 +34,13 @@ public:
             return false;
         spoken << text;
         return true;
+    }
+
+protected:
+    void StartVoiceList() override
+    {
+        ++voiceRequests;
+        if (!holdVoices)
+            QTimer::singleShot(0, this, [this] { DeliverHeldVoices(); });
     }
 };

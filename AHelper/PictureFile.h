@@ -1,0 +1,13 @@
+#pragma once
+#include "AHelper/Sqlite/Database.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The largest picture file that can be stored with a question.
+constexpr qint64 kMaxPictureBytes = Database::kMaxBlobBytes;
+
+// Reads a picture file whole for storing it. A file larger than
+// kMaxPictureBytes is refused before any of it is read; error then holds a
+// message for the user that names the file and says what to do.
+bool ReadPictureFile(const QString &path, QByteArray *bytes, QString *error);
