@@ -142,6 +142,7 @@ private:
 namespace {
 // How long the end of the program waits for a busy speech thread.
 constexpr unsigned long kStopWaitMs = 1500;
+std::atomic<bool> g_threadLeftRunning{false};
 
 QString nameOf(const QString &selection)
 {
@@ -176,8 +177,13 @@ QtSpeechService::~QtSpeechService()
     }, Qt::QueuedConnection);
     if (thread->wait(kStopWaitMs))
         delete thread;
-    // Otherwise the thread is inside the speech server, which does not
-    // answer: it keeps its objects and ends with the process.
+    else
+        g_threadLeftRunning = true;  // inside the speech server: it ends with the process
+}
+
+bool QtSpeechService::ThreadLeftRunning()
+{
+    return g_threadLeftRunning;
 }
 
 void QtSpeechService::post(std::function<void(SpeechWorker &)> task)

@@ -17,8 +17,8 @@ struct SpeechShared;
 //
 // At the end the thread is asked to finish and given a moment to do so. A
 // thread that is stuck in a speech server that does not answer is left to
-// end with the process; it is never cancelled, since a cancelled thread
-// unwinds through code that cannot take it.
+// end with the process (see ThreadLeftRunning); it is never cancelled, since
+// a cancelled thread unwinds through code that cannot take it.
 class QtSpeechService : public SpeechService
 {
     Q_OBJECT
@@ -31,6 +31,11 @@ public:
     void SetVolume(int volume) override;
     void SetRate(int rate) override;
     bool Speak(const QString &text) override;
+
+    // True once a service has ended with its thread still inside the speech
+    // engine. The process must then end without running the library's global
+    // clean-up, which that thread may still be using.
+    static bool ThreadLeftRunning();
 
 protected:
     void StartVoiceList() override;

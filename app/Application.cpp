@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
+#include <cstdio>
 #include <cxxabi.h>
 #include <exception>
 #include <sys/socket.h>
@@ -128,5 +129,12 @@ int RunProgram(const std::function<void()> &onShown)
         SetSpeech(nullptr);
     }
     SetDialogs(nullptr);
+    if (QtSpeechService::ThreadLeftRunning()) {
+        // Everything is saved and closed; the global clean-up is skipped
+        // because the speech thread may still be inside the library.
+        Database::CloseAll();
+        std::fflush(nullptr);
+        ::_exit(rc);
+    }
     return rc;
 }

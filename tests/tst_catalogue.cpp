@@ -92,6 +92,17 @@ private slots:
         QVERIFY(HashPassword(QStringLiteral("x")) != HashPassword(QStringLiteral("x")));  // salted
     }
 
+    void onlyTestsMakeCheapHashes()
+    {
+        // The program's hashes keep their strength; the cheap cost is a test's choice.
+        SetPasswordHashCost(PasswordHashCost::Interactive);
+        QVERIFY(HashPassword(QStringLiteral("x")).contains(QStringLiteral("$m=65536,t=2,")));
+        SetPasswordHashCost(PasswordHashCost::Minimum);
+        const QString cheap = HashPassword(QStringLiteral("x"));
+        QVERIFY(cheap.contains(QStringLiteral("$m=8,t=1,")));
+        QVERIFY(VerifyPassword(cheap, QStringLiteral("x")));
+    }
+
     void suppliedAccounts()
     {
         TestEnv env;

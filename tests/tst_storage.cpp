@@ -1,8 +1,38 @@
+#include "AHelper/PictureFile.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/SqliteLibrary.h"
 #include "tests/support/TestEnv.h"
 
 #include <QtTest>
+
+namespace {
+
+qint64 fileSize(const QString &path)
+{
+    return QFileInfo(path).size();  // 0 for a missing file
+}
+
+// A copy of the file's write-ahead journal as it is now, holding committed
+// data: what a killed program leaves beside the database.
+QByteArray journalSnapshot(const QString &db)
+{
+    QFile f(db + QStringLiteral("-wal"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+int users(const QString &db)
+{
+    return Database::Query(db, QStringLiteral("select count(*) as n from tb_user")).FieldAsInteger(QStringLiteral("n"));
+}
+
+}  // namespace
 
 class TestStorage : public QObject
 {
@@ -29,7 +59,7 @@ private slots:
         QCOMPARE(env.dialogs.errors.size(), 1);
         QVERIFY(env.dialogs.errors.first().contains(QStringLiteral("not a database")));
         QVERIFY(!env.dialogs.errors.first().contains(QStringLiteral("not the key")));
-        Database::SetKey(kTestKey);
+        Database::SetKey(TestKey());
         QCOMPARE(GetTable(QStringLiteral("select count(*) as n from tb_user"), kDataFile).FieldAsInteger(QStringLiteral("n")), 2);
     }
 
@@ -43,6 +73,30 @@ private slots:
         } catch (const SqlError &e) {
             QCOMPARE(e.text(), QStringLiteral("Loaded SQLite library does not support database encryption"));
         }
+        SqliteLibrary::Load(SqlcipherLibrary());
+    }
+
+    void cutShortLibraryIsRefusedBeforeLoading_data()
+    {
+        QTest::addColumn<qint64>("size");
+        const qint64 whole = QFileInfo(SqlcipherLibrary()).size();
+        QTest::newRow("empty") << qint64(0);
+        QTest::newRow("part of the header") << qint64(40);
+        QTest::newRow("headers only") << qint64(4096);
+        QTest::newRow("half") << whole / 2;
+        QTest::newRow("one byte short") << whole - 1;
+    }
+    void cutShortLibraryIsRefusedBeforeLoading()
+    {
+        // The dynamic loader dies with a bus error on such a file.
+        QFETCH(qint64, size);
+        QTemporaryDir dir;
+        const QString cut = dir.filePath(QStringLiteral("ovant.dll"));
+        QVERIFY(QFile::copy(SqlcipherLibrary(), cut));
+        QVERIFY(QFile::resize(cut, size));
+        QVERIFY(!SqliteLibrary::CheckLibraryFile(cut).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(SqliteLoadError, SqliteLibrary::Load(cut));
+        QVERIFY(SqliteLibrary::CheckLibraryFile(SqlcipherLibrary()).isEmpty());
         SqliteLibrary::Load(SqlcipherLibrary());
     }
 
@@ -156,6 +210,89 @@ private slots:
         QVERIFY(QFile::remove(env.dataFile()));
         QVERIFY_THROWS_EXCEPTION(SqlError, GetTable(QStringLiteral("select 1"), kDataFile));
         QVERIFY(!QFile::exists(env.dataFile()));  // a missing database is not created empty
+    }
+
+    void closingFoldsTheJournalIntoTheFile()
+    {
+        TestEnv env;
+        QVERIFY(ExecSQL(QStringLiteral("insert into tb_user (RealName) values ('kept')"), kDataFile));
+        QVERIFY(fileSize(env.dataFile() + QStringLiteral("-wal")) > 0);
+        Database::CloseAll();
+        QCOMPARE(fileSize(env.dataFile() + QStringLiteral("-wal")), 0);
+        // The file alone holds the row.
+        const QString copy = env.dir() + QStringLiteral("/copy.db");
+        QVERIFY(QFile::copy(env.dataFile(), copy));
+        QCOMPARE(users(copy), 3);
+    }
+
+    void theSetUpNeverLaysAFreshBankBesideAnOldJournal()
+    {
+        TestEnv env;
+        const QString bank = env.dir() + QStringLiteral("/bank.db");
+        QVERIFY(QFile::copy(env.dataFile(), bank));  // the supplied bank
+        QVERIFY(ExecSQL(QStringLiteral("insert into tb_user (RealName) values ('old progress')"), kDataFile));
+        const QByteArray oldJournal = journalSnapshot(env.dataFile());
+        Database::CloseAll();
+        // The learner deletes Data.dll to get a fresh bank; the journal of the old one stays.
+        QVERIFY(QFile::remove(env.dataFile()));
+        writeFile(env.dataFile() + QStringLiteral("-wal"), oldJournal);
+        QProcess setUp;
+        setUp.start(QStringLiteral(CMAKE_COMMAND),
+                    {QStringLiteral("-DDATA_DIR=") + env.dir() + QStringLiteral("/Data"),
+                     QStringLiteral("-DSQLCIPHER_SHARED=") + SqlcipherLibrary(), QStringLiteral("-DBANK=") + bank,
+                     QStringLiteral("-DHELP=") + bank, QStringLiteral("-DKEY_FILE=") + QStringLiteral(TEST_DB_KEY_FILE),
+                     QStringLiteral("-P"), QStringLiteral(SOURCE_DIR "/tools/make-data-folder.cmake")});
+        QVERIFY(setUp.waitForFinished(60000));
+        QVERIFY2(setUp.exitCode() == 0, setUp.readAllStandardError().constData());
+        QCOMPARE(users(env.dataFile()), 2);
+    }
+
+    void oversizeBlobsAreRefused()
+    {
+        TestEnv env;
+        const QString sql = QStringLiteral("update tb_km1_pic set Pic = ? where PicName = ?");
+        const QByteArray before = GetTable(QStringLiteral("select Pic from tb_km1_pic where PicName = 'fx_pic1.jpg'"), kDataFile)
+                                      .FieldAsBlob(QStringLiteral("Pic"));
+        try {
+            ExecBlobSQL(sql, QByteArray(int(Database::kMaxBlobBytes) + 1, 'x'), kDataFile, {QStringLiteral("fx_pic1.jpg")});
+            QFAIL("no error");
+        } catch (const SqlError &e) {
+            QVERIFY(e.text().startsWith(QStringLiteral("Bind failed: the blob is 20971521 bytes")));
+        }
+        QCOMPARE(GetTable(QStringLiteral("select Pic from tb_km1_pic where PicName = 'fx_pic1.jpg'"), kDataFile)
+                     .FieldAsBlob(QStringLiteral("Pic")), before);
+    }
+
+    void pictureFilesOverTheLimitAreRefusedUnread_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("small") << qint64(1000) << true;
+        QTest::newRow("at the limit") << kMaxPictureBytes << true;
+        QTest::newRow("one byte over") << kMaxPictureBytes + 1 << false;
+        QTest::newRow("over 2 GiB") << qint64(3) * 1024 * 1024 * 1024 << false;
+    }
+    void pictureFilesOverTheLimitAreRefusedUnread()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("大图.jpg"));
+        writeFile(path, "\xff\xd8\xff\xe0");
+        QVERIFY(QFile::resize(path, size));  // sparse: costs no disk
+        QByteArray bytes;
+        QString error;
+        QCOMPARE(ReadPictureFile(path, &bytes, &error), accepted);
+        if (accepted) {
+            QCOMPARE(bytes.size(), size);
+            QVERIFY(bytes.startsWith("\xff\xd8\xff\xe0"));
+        } else {
+            QVERIFY(bytes.isEmpty());
+            QVERIFY(error.contains(path));
+            QVERIFY(error.contains(QStringLiteral("20 MB")));
+        }
+        QVERIFY(!ReadPictureFile(dir.filePath(QStringLiteral("none.jpg")), &bytes, &error));
+        QVERIFY(error.contains(QStringLiteral("none.jpg")));
     }
 
     void appFilePaths()

@@ -3,6 +3,8 @@ file(MAKE_DIRECTORY ${DATA_DIR})
 configure_file(${SQLCIPHER_SHARED} ${DATA_DIR}/ovant.dll COPYONLY)
 configure_file(${HELP} ${DATA_DIR}/VoiceHelp.html COPYONLY)
 if(NOT EXISTS ${DATA_DIR}/Data.dll)
+  # A journal left by a deleted bank must not be applied to the fresh one.
+  file(REMOVE ${DATA_DIR}/Data.dll-wal ${DATA_DIR}/Data.dll-shm ${DATA_DIR}/Data.dll-journal)
   configure_file(${BANK} ${DATA_DIR}/Data.dll COPYONLY)
 endif()
 file(READ ${KEY_FILE} key)

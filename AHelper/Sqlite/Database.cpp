@@ -109,11 +109,11 @@ int boundLength(qint64 size, qint64 limit, const char *what, const QString &sql)
     return int(size);
 }
 
-void drop(const QString &path, bool foldJournal = false)
+void drop(const QString &path)
 {
     auto it = g_connections.find(path);
     if (it != g_connections.end()) {
-        closeConnection(it->second, foldJournal);
+        closeConnection(it->second);
         g_connections.erase(it);
     }
 }
@@ -451,18 +451,6 @@ void Redirect(const QString &path, const QString &replacement)
         g_redirects.erase(path);
     else
         g_redirects[path] = replacement;
-}
-
-bool RemoveJournalFiles(const QString &path)
-{
-    drop(resolve(path), true);
-    bool removed = true;
-    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
-        const QString journal = path + QLatin1String(suffix);
-        if (QFileInfo::exists(journal) && !QFile::remove(journal))
-            removed = false;
-    }
-    return removed;
 }
 
 int OpenCount()

@@ -79,11 +79,6 @@ constexpr qint64 kMaxBlobBytes = 20 * 1024 * 1024;
 // From now on every call naming `path` works on `replacement` instead (an
 // empty replacement ends the redirection).
 void Redirect(const QString &path, const QString &replacement);
-
-// Removes the journal files that belong to a database file (-wal, -shm,
-// -journal), closing its connection first. Call it whenever the file itself
-// is replaced or deleted, so that an old journal never meets another file.
-bool RemoveJournalFiles(const QString &path);
 // Number of keyed opens (key derivations) since start; for tests and benchmarks.
 int OpenCount();
 

@@ -58,12 +58,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     WriteFixtureSources(dir.filePath(QStringLiteral("src")), {100, 0});
     SqliteLibrary::Load(SqlcipherLibrary());
-    const QString keyed = buildBank(dir.path(), kTestKey);
+    const QString keyed = buildBank(dir.path(), TestKey());
     const QString plain = buildBank(dir.path(), QByteArray());
 
-    const Costs keyedPerCall = measure(keyed, kTestKey, true);
+    const Costs keyedPerCall = measure(keyed, TestKey(), true);
     const Costs plainPerCall = measure(plain, QByteArray(), true);
-    const Costs keyedKept = measure(keyed, kTestKey, false);
+    const Costs keyedKept = measure(keyed, TestKey(), false);
     const Costs plainKept = measure(plain, QByteArray(), false);
 
     std::printf("Median cost of one storage call (ms), 1,500-question bank, SQLCipher %s\n\n", "3.4.1");

@@ -4,6 +4,7 @@
 #include "AHelper/IniHelper.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/SqliteLibrary.h"
+#include "users/PasswordHash.h"
 #include "tools/bankbuild/BankSource.h"
 #include "tools/bankbuild/BankWriter.h"
 
@@ -21,6 +22,17 @@ QString SqlcipherLibrary()
 QString PlainSqliteLibrary()
 {
     return QStringLiteral(TEST_PLAIN_SQLITE_LIB);
+}
+
+QByteArray TestKey()
+{
+    static const QByteArray key = [] {
+        QFile f(QStringLiteral(TEST_DB_KEY_FILE));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the database key file " TEST_DB_KEY_FILE);
+        return f.readAll().trimmed();
+    }();
+    return key;
 }
 
 namespace {
@@ -88,6 +100,7 @@ int chapterIdOf(const ChapterTable &t)
 // The fixture bank of these counts, built once per process and copied per test.
 QString cachedBank(const BankFixture &fixture)
 {
+    SetPasswordHashCost(PasswordHashCost::Minimum);
     static QMap<QString, QString> built;
     static QTemporaryDir cache;
     const QString id = QStringLiteral("%1-%2").arg(fixture.perChapter).arg(fixture.km1Group1Extra);
@@ -101,7 +114,7 @@ QString cachedBank(const BankFixture &fixture)
         throw std::runtime_error(errors.messages.join(QLatin1Char('\n')).toStdString());
     if (!SqliteLibrary::IsLoaded())
         SqliteLibrary::Load(SqlcipherLibrary());
-    Database::SetKey(kTestKey);
+    Database::SetKey(TestKey());
     const QString out = cache.filePath(id + QStringLiteral(".db"));
     WriteBank({source, out, QStringLiteral("admin-secret")}, chapters);
     Database::CloseAll();
@@ -129,15 +142,17 @@ void WriteFixtureSources(const QString &dir, const BankFixture &fixture)
 
 TestEnv::TestEnv(const BankFixture &fixture)
 {
+    // Accounts made by tests need no protection against guessing.
+    SetPasswordHashCost(PasswordHashCost::Minimum);
     const QString bank = cachedBank(fixture);
     QDir().mkpath(m_dir.filePath(QStringLiteral("Data")));
     QFile::copy(bank, dataFile());
     QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
     QFile::link(SqlcipherLibrary(), m_dir.filePath(QStringLiteral("Data/ovant.dll")));
-    writeFile(configFile(), QByteArray("[Main]\nDbKey=") + kTestKey + "\n");
+    writeFile(configFile(), "[Main]\nDbKey=" + TestKey() + "\n");
     SetAppDir(m_dir.path());
     LoadSqliteLibrary();
-    Database::SetKey(kTestKey);
+    Database::SetKey(TestKey());
     SetDialogs(&dialogs);
     SetSpeech(&speech);
     // Process-wide state starts empty, as in a new process.

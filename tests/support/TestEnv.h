@@ -42,4 +42,6 @@ private:
 // The SQLite library with encryption, and one without (set by the build).
 QString SqlcipherLibrary();
 QString PlainSqliteLibrary();
-inline const char *const kTestKey = "Wxrp#HKM";
+// The database key of the build (the setting BANK_DB_KEY), read from the file
+// the set-up takes it from.
+QByteArray TestKey();
