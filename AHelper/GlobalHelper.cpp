@@ -31,6 +31,11 @@ void SetDialogs(Dialogs *dialogs)
     g_dialogs = dialogs;
 }
 
+bool DialogsInstalled()
+{
+    return g_dialogs != nullptr;
+}
+
 Dialogs &CurrentDialogs()
 {
     return g_dialogs ? *g_dialogs : g_silent;

@@ -22,6 +22,7 @@ public:
 // Installs the seam (not owned); nullptr restores the silent default.
 void SetDialogs(Dialogs *dialogs);
 Dialogs &CurrentDialogs();
+bool DialogsInstalled();
 
 // Message boxes. Texts use "\r\r" between paragraphs.
 bool ShowConfirm(const QString &text);

@@ -141,7 +141,7 @@ private:
 
 namespace {
 // How long the end of the program waits for a busy speech thread.
-constexpr unsigned long kStopWaitMs = 1500;
+constexpr unsigned long kStopWaitMs = 500;
 std::atomic<bool> g_threadLeftRunning{false};
 
 QString nameOf(const QString &selection)

@@ -52,6 +52,11 @@ void SetSpeech(SpeechService *speech)
     g_speech = speech;
 }
 
+bool SpeechInstalled()
+{
+    return g_speech != nullptr;
+}
+
 SpeechService &Speech()
 {
     // Made on first use, on the thread that runs the windows.

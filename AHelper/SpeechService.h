@@ -47,6 +47,7 @@ private:
 // reports no engine.
 void SetSpeech(SpeechService *speech);
 SpeechService &Speech();
+bool SpeechInstalled();
 
 // The page that tells how to install a Chinese voice for the speech engine,
 // shipped beside the executable.

@@ -26,6 +26,14 @@ StartupResult failed(const QString &message)
     return {Outcome::Failed, message};
 }
 
+StartupResult damaged(const QString &bank, const QString &detail = QString())
+{
+    QString message = QStringLiteral("题库文件 %1 不完整（被截断了）或已损坏。\r\r%2").arg(bank, kRebuild);
+    if (!detail.isEmpty())
+        message += QStringLiteral("\r\r（%1）").arg(detail);
+    return failed(message);
+}
+
 // The folder (a new file in it) and the bank with its journals can be written.
 bool writable(const QString &folder, const QString &bank)
 {
@@ -93,7 +101,7 @@ StartupResult checkBankFile(const QString &bank)
     if (f.read(16) == QByteArray("SQLite format 3\0", 16))
         return failed(QStringLiteral("题库文件 %1 没有加密，不是本程序的题库。\r\r%2").arg(bank, kRebuild));
     if (info.size() % kCipherPageSize != 0)
-        return failed(QStringLiteral("题库文件 %1 不完整（被截断了）或已损坏。\r\r%2").arg(bank, kRebuild));
+        return damaged(bank);
     return {Outcome::Ready, QString()};
 }
 
@@ -108,6 +116,8 @@ StartupResult checkBankContent(const QString &bank, const QString &config)
     try {
         GetTable(QStringLiteral("select count(*) from sqlite_master"), kDataFile);
     } catch (const SqlError &e) {
+        if (e.text().contains(QLatin1String("malformed")))
+            return damaged(bank, e.text());
         if (e.text().contains(QLatin1String("not a database")))
             return failed(QStringLiteral("设置文件 %1 中的数据库密钥 DbKey 打不开题库文件 %2：要么密钥不对，要么题库文件已损坏、"
                                          "不是本程序的题库。\r\r请检查 DbKey 是否与题库相符；题库文件损坏时，%3")
@@ -119,7 +129,7 @@ StartupResult checkBankContent(const QString &bank, const QString &config)
         const bool journal = QFileInfo::exists(bank + QStringLiteral("-wal"));
         const qint64 expected = pragma("page_count") * pragma("page_size");
         if (!journal && expected > QFileInfo(bank).size())
-            return failed(QStringLiteral("题库文件 %1 不完整（被截断了）。\r\r%2").arg(bank, kRebuild));
+            return damaged(bank);
         for (const char *table : {"vb_StatCar", "tb_user"}) {
             const ResultTable t = GetTable(QStringLiteral("select count(*) as n from sqlite_master where name = ?"), kDataFile,
                                            {QLatin1String(table)});
@@ -128,7 +138,7 @@ StartupResult checkBankContent(const QString &bank, const QString &config)
             GetTable(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)), kDataFile);
         }
     } catch (const SqlError &e) {
-        return failed(QStringLiteral("题库文件 %1 已损坏。\r\r%2\r\r（%3）").arg(bank, kRebuild, e.text()));
+        return damaged(bank, e.text());
     }
     return {Outcome::Ready, QString()};
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cxxabi.h>
 #include <exception>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -102,19 +103,22 @@ void SetupApplicationLook()
 int RunProgram(const std::function<void()> &onShown)
 {
     ConnectionsClosedAtEnd closeConnections;
-    WidgetDialogs dialogs;
-    SetDialogs(&dialogs);
+    // Boxes and speech of the platform, unless a test has put its own in.
+    WidgetDialogs widgetDialogs;
+    const bool ownDialogs = !DialogsInstalled();
+    if (ownDialogs)
+        SetDialogs(&widgetDialogs);
+    int rc = 1;
     const StartupResult start = CheckStartup();
     if (start.outcome == StartupResult::Outcome::Failed) {
         qWarning().noquote() << QString(start.message).replace(QLatin1String("\r\r"), QLatin1String("\n"));
         ShowError(start.message);
-        SetDialogs(nullptr);
-        return 1;
-    }
-    int rc = 0;
-    {
-        QtSpeechService speech;
-        SetSpeech(&speech);
+    } else {
+        std::unique_ptr<QtSpeechService> speech;
+        if (!SpeechInstalled()) {
+            speech = std::make_unique<QtSpeechService>();
+            SetSpeech(speech.get());
+        }
         CreateForms();
         frmMain->showMaximized();
         // Queued after the main window's first show step.
@@ -126,14 +130,21 @@ int RunProgram(const std::function<void()> &onShown)
         });
         rc = QApplication::exec();
         DestroyForms();
-        SetSpeech(nullptr);
+        if (speech) {
+            SetSpeech(nullptr);
+            speech.reset();
+        }
     }
-    SetDialogs(nullptr);
+    if (ownDialogs)
+        SetDialogs(nullptr);
     if (QtSpeechService::ThreadLeftRunning()) {
         // Everything is saved and closed; the global clean-up is skipped
         // because the speech thread may still be inside the library.
+        // Only our own streams: the speech library's socket stream is locked
+        // by its reader thread, which waits for the server.
         Database::CloseAll();
-        std::fflush(nullptr);
+        std::fflush(stdout);
+        std::fflush(stderr);
         ::_exit(rc);
     }
     return rc;

@@ -88,15 +88,18 @@ private slots:
         QTest::addColumn<bool>("visible");
         QTest::newRow("exact") << "TARV" << true;
         QTest::newRow("lower case") << "tarv" << true;
-        QTest::newRow("leading blank") << " x TARV" << false;
+        QTest::newRow("leading blank") << " TARV" << false;
+        QTest::newRow("blank and other text") << " x TARV" << false;
         QTest::newRow("other") << "TAR" << false;
+        QTest::newRow("missing") << QString() << false;
     }
     void hiddenToolsItem()
     {
         QFETCH(QString, value);
         QFETCH(bool, visible);
         TestEnv env;
-        setSetting(QStringLiteral("Fuck"), value);
+        if (!value.isNull())
+            setSetting(QStringLiteral("Fuck"), value);
         CreateForms();
         QCOMPARE(frmMain->navBar()->isItemVisible(13), visible);
     }

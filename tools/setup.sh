@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-speech-dev qt6-declarative-dev qt6-multimedia-dev
   libsqlcipher-dev libsqlcipher0 libsqlite3-0 libsodium-dev libzip-dev libgif-dev
   # run: windows, fonts, pictures, speech
-  qt6-qpa-plugins libqt6svg6 fonts-noto-cjk
+  qt6-qpa-plugins libqt6svg6 fonts-noto-cjk qt6-translations-l10n
   qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # tests and screenshots: headless X server, an independent .docx reader
   xvfb xauth python3 python3-docx

@@ -2,6 +2,7 @@
 #include "AHelper/Sqlite/Database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <dlfcn.h>
 #include <elf.h>
 #include <memory>
@@ -130,8 +131,11 @@ void SqliteLibrary::Load(const QString &path)
     const QString problem = CheckLibraryFile(path);
     if (!problem.isEmpty())
         throw SqliteLoadError(QStringLiteral("Cannot load the SQLite library %1: %2").arg(path, problem).toStdString());
+    // The loader hands back a library already loaded under the same name,
+    // even when the file has been replaced since: let the old one go first.
+    Unload();
     auto loaded = std::make_unique<Loaded>();
-    loaded->handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    loaded->handle = dlopen(QFile::encodeName(QFileInfo(path).canonicalFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!loaded->handle)
         throw SqliteLoadError(QStringLiteral("Cannot load the SQLite library %1: %2")
                                   .arg(path, QString::fromLocal8Bit(dlerror()))
@@ -165,8 +169,6 @@ void SqliteLibrary::Load(const QString &path)
     bind(h, a.changes, "sqlite3_changes");
     bindOptional(h, a.key, "sqlite3_key");
     bindOptional(h, a.get_autocommit, "sqlite3_get_autocommit");
-    // Looked up for completeness; this program never rekeys or loads extensions.
-    Database::CloseAll();
     g_loaded = std::move(loaded);
 }
 
