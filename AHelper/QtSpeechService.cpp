@@ -156,15 +156,29 @@ QtSpeechService::QtSpeechService(int waitForVoicesMs)
 {
     m_thread->setObjectName(QStringLiteral("speech"));
     m_worker->moveToThread(m_thread);
-    m_thread->start();
     m_voiceTimeout->setSingleShot(true);
     m_voiceTimeout->setInterval(waitForVoicesMs);
     // A speech server that does not answer is as good as none.
     connect(m_voiceTimeout, &QTimer::timeout, this, [this] { DeliverVoices(false, {}); });
 }
 
+void QtSpeechService::Start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_thread->start();
+    if (VoiceListState() == VoiceList::Waiting)
+        m_voiceTimeout->start();
+}
+
 QtSpeechService::~QtSpeechService()
 {
+    if (!m_started) {
+        delete m_worker;
+        delete m_thread;
+        return;
+    }
     {
         // From here on the worker posts nothing to this object.
         QMutexLocker lock(&m_shared->mutex);
@@ -196,7 +210,8 @@ void QtSpeechService::post(std::function<void(SpeechWorker &)> task)
 
 void QtSpeechService::StartVoiceList()
 {
-    m_voiceTimeout->start();
+    if (m_started)
+        m_voiceTimeout->start();
     post([shared = m_shared, service = this](SpeechWorker &w) {
         QStringList names;
         const bool engine = w.voices(&names);

@@ -27,6 +27,10 @@ public:
     // counts as missing (the list is still taken if it comes later).
     explicit QtSpeechService(int waitForVoicesMs = 10000);
     ~QtSpeechService() override;
+    // Starts the speech thread. Until then requests wait in its queue: the
+    // program starts it once its main window is on screen, so that starting
+    // the speech server does not slow the start of the windows.
+    void Start();
     bool SelectVoice(const QString &selection) override;
     void SetVolume(int volume) override;
     void SetRate(int rate) override;
@@ -47,4 +51,5 @@ private:
     QThread *m_thread;
     SpeechWorker *m_worker;
     QTimer *m_voiceTimeout;
+    bool m_started = false;
 };

@@ -145,7 +145,7 @@ StartupResult checkBankContent(const QString &bank, const QString &config)
 
 }  // namespace
 
-StartupResult CheckStartup()
+StartupResult CheckStartupFiles()
 {
     const QString folder = GetAppFile(QStringLiteral("Data"));
     if (!QFileInfo(folder).isDir())
@@ -153,12 +153,11 @@ StartupResult CheckStartup()
     StartupResult result = loadLibrary();
     if (result.outcome != Outcome::Ready)
         return result;
-    const QString config = GetAppFile(kConfigFile);
     const QString key = AppSettings::ReadText(QStringLiteral("DbKey"));
     if (key.isEmpty())
         return failed(QStringLiteral("设置文件 %1 里缺少数据库密钥：请在它的 [Main] 段写上 DbKey=题库的密钥"
                                      "（在源码目录运行 tools/setup.sh 会自动写上）。")
-                          .arg(config));
+                          .arg(GetAppFile(kConfigFile)));
     Database::SetKey(key.toUtf8());
 
     const QString bank = GetAppFile(kDataFile);
@@ -178,8 +177,23 @@ StartupResult CheckStartup()
                                  "要保存它们，请给这个文件夹写权限后重新启动程序。")
                       .arg(folder)};
     }
-    const StartupResult content = checkBankContent(bank, config);
-    if (content.outcome != Outcome::Ready)
-        return content;
+    Database::OpenAhead(bank);
     return result;
+}
+
+StartupResult CheckStartupBank(const StartupResult &files)
+{
+    const StartupResult content = checkBankContent(GetAppFile(kDataFile), GetAppFile(kConfigFile));
+    return content.outcome == Outcome::Ready ? files : content;
+}
+
+QString StartupFailedMessage(const QString &error)
+{
+    return damaged(GetAppFile(kDataFile), error).message;
+}
+
+StartupResult CheckStartup()
+{
+    const StartupResult files = CheckStartupFiles();
+    return files.outcome == Outcome::Failed ? files : CheckStartupBank(files);
 }

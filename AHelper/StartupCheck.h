@@ -18,3 +18,12 @@ struct StartupResult
 };
 
 StartupResult CheckStartup();
+
+// The same check in two steps, so that the caller can do other work while
+// the key of the bank is derived: CheckStartupFiles looks at the files and
+// starts opening the bank ahead; CheckStartupBank (after a Ready or ReadOnly
+// first step) reads the bank and gives the outcome of both.
+StartupResult CheckStartupFiles();
+StartupResult CheckStartupBank(const StartupResult &files);
+// The message for a bank that failed in a way the check did not foresee.
+QString StartupFailedMessage(const QString &error);

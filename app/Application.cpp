@@ -9,11 +9,13 @@
 #include "AHelper/Sqlite/Database.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <csignal>
 #include <cstdio>
 #include <cxxabi.h>
@@ -38,6 +40,25 @@ struct ConnectionsClosedAtEnd
 {
     ~ConnectionsClosedAtEnd() { Database::CloseAll(); }
 };
+
+// Runs the work once the window is on screen and painted (or after a
+// while, if it never shows).
+void WhenOnScreen(QWidget *window, std::function<void()> work)
+{
+    auto *poll = new QTimer(window);
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, since, work = std::move(work)] {
+        const bool onScreen = window->windowHandle() && window->windowHandle()->isExposed();
+        if (!onScreen && since.elapsed() < 3000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // One more turn, so that the first paint comes first.
+        QTimer::singleShot(0, window, work);
+    });
+    poll->start(5);
+}
 
 }  // namespace
 
@@ -109,18 +130,39 @@ int RunProgram(const std::function<void()> &onShown)
     if (ownDialogs)
         SetDialogs(&widgetDialogs);
     int rc = 1;
-    const StartupResult start = CheckStartup();
+    std::unique_ptr<QtSpeechService> speech;
+    if (!SpeechInstalled()) {
+        speech = std::make_unique<QtSpeechService>();
+        SetSpeech(speech.get());
+    }
+    // The first windows are made while the bank's key is derived; none is
+    // shown before the bank has been checked.
+    StartupResult start = CheckStartupFiles();
+    if (start.outcome != StartupResult::Outcome::Failed) {
+        QString windowError;
+        try {
+            CreateFirstForms();
+        } catch (const SqlError &e) {
+            windowError = e.text();
+        }
+        start = CheckStartupBank(start);
+        if (start.outcome != StartupResult::Outcome::Failed && !windowError.isEmpty())
+            start = {StartupResult::Outcome::Failed, StartupFailedMessage(windowError)};
+        if (start.outcome == StartupResult::Outcome::Failed)
+            DestroyForms();
+    }
     if (start.outcome == StartupResult::Outcome::Failed) {
         qWarning().noquote() << QString(start.message).replace(QLatin1String("\r\r"), QLatin1String("\n"));
         ShowError(start.message);
     } else {
-        std::unique_ptr<QtSpeechService> speech;
-        if (!SpeechInstalled()) {
-            speech = std::make_unique<QtSpeechService>();
-            SetSpeech(speech.get());
-        }
-        CreateForms();
         frmMain->showMaximized();
+        // The rest waits until the main window is on screen: the other
+        // windows, then the speech engine (which may start a speech server).
+        WhenOnScreen(frmMain, [speech = speech.get()] {
+            CreateOtherForms();
+            if (speech)
+                speech->Start();
+        });
         // Queued after the main window's first show step.
         QTimer::singleShot(0, frmMain, [&start, &onShown] {
             if (start.outcome == StartupResult::Outcome::ReadOnly)
@@ -130,10 +172,10 @@ int RunProgram(const std::function<void()> &onShown)
         });
         rc = QApplication::exec();
         DestroyForms();
-        if (speech) {
-            SetSpeech(nullptr);
-            speech.reset();
-        }
+    }
+    if (speech) {
+        SetSpeech(nullptr);
+        speech.reset();
     }
     if (ownDialogs)
         SetDialogs(nullptr);

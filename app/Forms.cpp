@@ -1,4 +1,5 @@
 #include "app/Forms.h"
+#include "AHelper/AppSettings.h"
 #include "app/ufrmMain.h"
 #include "app/ufrmBigPic.h"
 #include "practice/ufrmChapter.h"
@@ -45,7 +46,20 @@ TfrmUndo *frmUndo = nullptr;
 
 void CreateForms()
 {
+    CreateFirstForms();
+    CreateOtherForms();
+}
+
+void CreateFirstForms()
+{
     frmMain = new TfrmMain;
+    frmSetting = new TfrmSetting(frmMain);
+}
+
+void CreateOtherForms()
+{
+    if (frmBigPic)
+        return;
     frmBigPic = new TfrmBigPic(frmMain);
     frmWrong = new TfrmWrong(frmMain);
     frmNotice = new TfrmNotice(frmMain);
@@ -65,8 +79,9 @@ void CreateForms()
     frmTestModify = new TfrmTestModify(frmMain);
     frmTestModifySelectChapter = new TfrmTestModifySelectChapter(frmMain);
     frmTestUpgrade = new TfrmTestUpgrade(frmMain);
-    frmSetting = new TfrmSetting(frmMain);
     frmUndo = new TfrmUndo(frmMain);
+    // The settings were loaded before the exam window existed.
+    ApplyExamQuestionFontSize(Config.FontSize);
 }
 
 void DestroyForms()

@@ -44,8 +44,14 @@ extern TfrmTestUpgrade *frmTestUpgrade;
 extern TfrmSetting *frmSetting;
 extern TfrmUndo *frmUndo;
 
-// Creates every window in the start-up order (the main window first).
+// Creates every window: CreateFirstForms, then CreateOtherForms.
 void CreateForms();
+// The windows the first screen needs: the main window, and the settings
+// dialog, whose creation loads every setting.
+void CreateFirstForms();
+// The other windows, in the start-up order. The program makes them once its
+// main window is on screen, so that they do not delay it.
+void CreateOtherForms();
 // Deletes them again (tests create a fresh set per case).
 void DestroyForms();
 // Shows a non-modal window, bringing it forward if it is already open.

@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <dlfcn.h>
 #include <map>
 #include <sys/stat.h>
@@ -26,6 +28,17 @@ struct Connection
 std::map<QString, Connection> g_connections;
 std::map<QString, int> g_transactions;  // paths inside an explicit transaction
 std::map<QString, QString> g_redirects;
+
+// A connection being opened on a thread of its own.
+struct Ahead
+{
+    std::thread thread;
+    sqlite3 *db = nullptr;
+    bool ok = false;  // opened, keyed and read
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+std::map<QString, std::unique_ptr<Ahead>> g_ahead;
 QByteArray g_key;
 int g_openCount = 0;
 
@@ -109,8 +122,37 @@ int boundLength(qint64 size, qint64 limit, const char *what, const QString &sql)
     return int(size);
 }
 
+// Waits for a connection opened ahead; it is kept when it worked on the file
+// that is there now, and closed otherwise.
+void takeAhead(const QString &path)
+{
+    auto it = g_ahead.find(path);
+    if (it == g_ahead.end())
+        return;
+    std::unique_ptr<Ahead> a = std::move(it->second);
+    g_ahead.erase(it);
+    a->thread.join();
+    struct stat st {};
+    const bool same = ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == a->dev && st.st_ino == a->ino;
+    if (a->ok && same && !g_connections.count(path)) {
+        SqliteLibrary::Get().busy_timeout(a->db, 5000);
+        g_connections[path] = Connection{a->db, a->dev, a->ino};
+        if (!g_key.isEmpty())
+            ++g_openCount;
+    } else if (a->db) {
+        SqliteLibrary::Get().close(a->db);
+    }
+}
+
+void dropAhead()
+{
+    while (!g_ahead.empty())
+        takeAhead(g_ahead.begin()->first);
+}
+
 void drop(const QString &path)
 {
+    takeAhead(path);
     auto it = g_connections.find(path);
     if (it != g_connections.end()) {
         closeConnection(it->second);
@@ -120,6 +162,7 @@ void drop(const QString &path)
 
 sqlite3 *connectionFor(const QString &path)
 {
+    takeAhead(path);
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         drop(path);
@@ -438,10 +481,38 @@ void Transaction::Commit()
 
 void CloseAll()
 {
+    dropAhead();
     g_transactions.clear();
     for (auto &entry : g_connections)
         closeConnection(entry.second, true);
     g_connections.clear();
+}
+
+void OpenAhead(const QString &requested)
+{
+    const QString path = resolve(requested);
+    struct stat st {};
+    if (g_connections.count(path) || g_ahead.count(path) || ::stat(QFile::encodeName(path).constData(), &st) != 0
+        || !S_ISREG(st.st_mode))
+        return;
+    auto a = std::make_unique<Ahead>();
+    a->dev = st.st_dev;
+    a->ino = st.st_ino;
+    a->thread = std::thread([a = a.get(), file = path.toUtf8(), key = g_key] {
+        const SqliteLibrary &lib = SqliteLibrary::Get();
+        if (lib.open(file.constData(), &a->db) != kOk)
+            return;
+        if (!key.isEmpty() && (!lib.key || lib.key(a->db, key.constData(), int(key.size())) != kOk))
+            return;
+        // The first read derives the key from the passphrase.
+        static const QString sql = QStringLiteral("select count(*) from sqlite_master");
+        sqlite3_stmt *stmt = nullptr;
+        if (lib.prepare16_v2(a->db, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) == kOk && stmt)
+            a->ok = lib.step(stmt) == kRow;
+        if (stmt)
+            lib.finalize(stmt);
+    });
+    g_ahead[path] = std::move(a);
 }
 
 void Redirect(const QString &path, const QString &replacement)

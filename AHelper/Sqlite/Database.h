@@ -76,6 +76,12 @@ void CloseAll();
 // SQLite sees them (its length argument is an int).
 constexpr qint64 kMaxBlobBytes = 20 * 1024 * 1024;
 
+// Opens and keys the file on a thread of its own, so that the key derivation
+// runs while the caller goes on with other work. The first call on the file
+// waits for it and keeps the connection (or, if it failed, opens the file
+// itself and reports the error).
+void OpenAhead(const QString &path);
+
 // From now on every call naming `path` works on `replacement` instead (an
 // empty replacement ends the redirection).
 void Redirect(const QString &path, const QString &replacement);

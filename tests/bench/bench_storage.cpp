@@ -1,21 +1,31 @@
-// Per-call cost of the storage layer on a keyed database against an unkeyed one.
+// Per-call cost of the storage layer on a keyed bank against the same bank
+// unkeyed, both through one kept connection, on a bank several times larger
+// than SQLite's page cache, so that most calls read (and, keyed, decipher)
+// pages from the file. The key derivation paid once per file is reported on
+// its own.
 #include "tests/bench/BenchUtil.h"
 #include "tests/support/TestEnv.h"
-#include "AHelper/SqliteHelper.h"
+#include "AHelper/DriverHelper.h"
+#include "AHelper/Sqlite/Database.h"
 #include "AHelper/Sqlite/SqliteLibrary.h"
 #include "tools/bankbuild/BankSource.h"
 #include "tools/bankbuild/BankWriter.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace {
 
-QString buildBank(const QString &dir, const QByteArray &key)
+constexpr int kPerChapter = 2500;  // questions in each chapter table
+constexpr int kCalls = 2000;
+constexpr int kUpdates = 150;  // each one syncs the journal
+
+QString buildBank(const QString &dir, const QByteArray &key, const QVector<SourceChapter> &chapters)
 {
-    SourceErrors errors;
-    const QVector<SourceChapter> chapters = ParseBank(dir + QStringLiteral("/src"), errors);
     Database::SetKey(key);
     const QString out = dir + (key.isEmpty() ? QStringLiteral("/plain.db") : QStringLiteral("/keyed.db"));
     WriteBank({dir + QStringLiteral("/src"), out, QStringLiteral("x")}, chapters);
@@ -25,28 +35,44 @@ QString buildBank(const QString &dir, const QByteArray &key)
 
 struct Costs
 {
-    double query, update;
+    double open = 0;    // first call on the file: open (and key derivation)
+    double query = 0;   // one question by id, at random
+    double update = 0;  // one question's counter, at random: every call changes a row
+    qint64 pageCache = 0;
 };
 
-// reopen: open (and key) the file for every call, as a connection-per-call layer would.
-Costs measure(const QString &path, const QByteArray &key, bool reopen)
+Costs measure(const QString &path, const QByteArray &key)
 {
-    Database::SetKey(key);
-    int id = 0;
-    auto prepare = [&] {
-        if (reopen)
-            Database::CloseAll();
-    };
+    Database::SetKey(key);  // closes every connection
     Costs c;
-    c.query = MedianMs(reopen && !key.isEmpty() ? 15 : 400, [&] {
-        prepare();
-        Database::Query(path, QStringLiteral(" select id, TableName from vb_km1_1xiaoche where id = ? "), {(id++ % 400) + 1});
+    QElapsedTimer t;
+    t.start();
+    Database::Query(path, QStringLiteral("select count(*) from sqlite_master"));
+    c.open = double(t.nsecsElapsed()) / 1e6;
+    const ResultTable cache = Database::Query(path, QStringLiteral("PRAGMA cache_size"));
+    c.pageCache = cache.FieldAsString(cache.Columns().first()).toLongLong();
+    // The same questions in the same order for both files, from every chapter table.
+    QRandomGenerator ids(42);
+    const QVector<ChapterTable> &tables = ChapterTables();
+    auto table = [&] { return tables[int(ids.bounded(tables.size()))].table; };
+    c.query = MedianMs(kCalls, [&] {
+        Database::Query(path, QStringLiteral("select * from ") + table() + QStringLiteral(" where id = ?"),
+                        {ids.bounded(1, kPerChapter + 1)});
     });
-    c.update = MedianMs(reopen && !key.isEmpty() ? 15 : 400, [&] {
-        prepare();
-        Database::Exec(path, QStringLiteral(" update tb_km1_chapter1 set WrongTimes = WrongTimes + 1 where id = ? "), {(id++ % 400) + 1});
+    c.update = MedianMs(kUpdates, [&] {
+        const int changed = Database::Exec(path, QStringLiteral("update ") + table()
+                                                     + QStringLiteral(" set WrongTimes = WrongTimes + 1 where id = ?"),
+                                           {ids.bounded(1, kPerChapter + 1)});
+        if (changed != 1)
+            qFatal("an update changed %d rows", changed);
     });
+    Database::CloseAll();
     return c;
+}
+
+void row(const char *what, double keyed, double plain, const char *target)
+{
+    std::printf("%-44s %10.3f %10.3f %8.2fx  %s\n", what, keyed, plain, keyed / plain, target);
 }
 
 }  // namespace
@@ -56,25 +82,28 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    WriteFixtureSources(dir.filePath(QStringLiteral("src")), {100, 0});
+    WriteFixtureSources(dir.filePath(QStringLiteral("src")), {kPerChapter, 0});
+    SourceErrors errors;
+    const QVector<SourceChapter> chapters = ParseBank(dir.filePath(QStringLiteral("src")), errors);
     SqliteLibrary::Load(SqlcipherLibrary());
-    const QString keyed = buildBank(dir.path(), TestKey());
-    const QString plain = buildBank(dir.path(), QByteArray());
+    const QString keyed = buildBank(dir.path(), TestKey(), chapters);
+    const QString plain = buildBank(dir.path(), QByteArray(), chapters);
 
-    const Costs keyedPerCall = measure(keyed, TestKey(), true);
-    const Costs plainPerCall = measure(plain, QByteArray(), true);
-    const Costs keyedKept = measure(keyed, TestKey(), false);
-    const Costs plainKept = measure(plain, QByteArray(), false);
+    // Alternate the two files, twice, and keep the better run of each.
+    Costs k = measure(keyed, TestKey()), p = measure(plain, QByteArray());
+    const Costs k2 = measure(keyed, TestKey()), p2 = measure(plain, QByteArray());
+    k.query = std::min(k.query, k2.query);
+    k.update = std::min(k.update, k2.update);
+    p.query = std::min(p.query, p2.query);
+    p.update = std::min(p.update, p2.update);
 
-    std::printf("Median cost of one storage call (ms), 1,500-question bank, SQLCipher %s\n\n", "3.4.1");
-    std::printf("%-44s %10s %10s\n", "", "query", "update");
-    std::printf("%-44s %10.3f %10.3f\n", "keyed, open + key + close every call", keyedPerCall.query, keyedPerCall.update);
-    std::printf("%-44s %10.3f %10.3f\n", "unkeyed, open + close every call", plainPerCall.query, plainPerCall.update);
-    std::printf("%-44s %10.3f %10.3f\n", "keyed, this program (one keyed connection)", keyedKept.query, keyedKept.update);
-    std::printf("%-44s %10.3f %10.3f\n", "unkeyed, one connection", plainKept.query, plainKept.update);
-    std::printf("\nkeyed (this program) / unkeyed (open every call): query %.2fx, update %.2fx (target <= 1.5x)\n",
-                keyedKept.query / plainPerCall.query, keyedKept.update / plainPerCall.update);
-    std::printf("keyed (this program) / unkeyed (one connection): query %.2fx, update %.2fx\n",
-                keyedKept.query / plainKept.query, keyedKept.update / plainKept.update);
+    std::printf("Storage calls through one kept connection, SQLCipher 3.4.1 (SQLite 3.15.2)\n");
+    std::printf("bank: %d questions in %d tables, %.1f MB keyed; page cache %lld (negative: KiB)\n\n",
+                kPerChapter * int(ChapterTables().size()), int(ChapterTables().size()), double(QFileInfo(keyed).size()) / 1e6,
+                k.pageCache);
+    std::printf("%-44s %10s %10s %9s\n", "median per call (ms)", "keyed", "unkeyed", "ratio");
+    row("query: one question by id, at random", k.query, p.query, "(target <= 1.5x)");
+    row("update: one counter, at random, row changed", k.update, p.update, "(target <= 1.5x)");
+    std::printf("\n%-44s %10.3f %10.3f  paid once per file and run\n", "first call: open, key derivation", k.open, p.open);
     return 0;
 }
