@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Forms.h"
 #include "app/ufrmMain.h"
+#include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "AHelper/QtSpeechService.h"
 #include "AHelper/SqliteHelper.h"
@@ -41,21 +42,22 @@ struct ConnectionsClosedAtEnd
     ~ConnectionsClosedAtEnd() { Database::CloseAll(); }
 };
 
-// Runs the work once the window is on screen and painted (or after a
-// while, if it never shows).
-void WhenOnScreen(QWidget *window, std::function<void()> work)
+// Runs the work once the main window is on screen and its first show step
+// has run to its end (the placeholder examinee is its last step), or after a
+// while if that never happens. The show step lets events run while it fills
+// the answer card, so a plain queued call could come in the middle of it.
+void WhenFirstShown(std::function<void()> work)
 {
-    auto *poll = new QTimer(window);
+    auto *poll = new QTimer(frmMain);
     QElapsedTimer since;
     since.start();
-    QObject::connect(poll, &QTimer::timeout, window, [window, poll, since, work = std::move(work)] {
-        const bool onScreen = window->windowHandle() && window->windowHandle()->isExposed();
-        if (!onScreen && since.elapsed() < 3000)
+    QObject::connect(poll, &QTimer::timeout, frmMain, [poll, since, work = std::move(work)] {
+        const bool onScreen = frmMain->windowHandle() && frmMain->windowHandle()->isExposed();
+        if ((!onScreen || CurrentUserID.isEmpty()) && since.elapsed() < 5000)
             return;
         poll->stop();
         poll->deleteLater();
-        // One more turn, so that the first paint comes first.
-        QTimer::singleShot(0, window, work);
+        work();
     });
     poll->start(5);
 }
@@ -138,6 +140,9 @@ int RunProgram(const std::function<void()> &onShown)
     // The first windows are made while the bank's key is derived; none is
     // shown before the bank has been checked.
     StartupResult start = CheckStartupFiles();
+    // The main window's show step ends by choosing the examinee; an earlier
+    // run in the same process must not make it look done already.
+    CurrentUserID.clear();
     if (start.outcome != StartupResult::Outcome::Failed) {
         QString windowError;
         try {
@@ -156,19 +161,17 @@ int RunProgram(const std::function<void()> &onShown)
         ShowError(start.message);
     } else {
         frmMain->showMaximized();
-        // The rest waits until the main window is on screen: the other
-        // windows, then the speech engine (which may start a speech server).
-        WhenOnScreen(frmMain, [speech = speech.get()] {
-            CreateOtherForms();
-            if (speech)
-                speech->Start();
-        });
-        // Queued after the main window's first show step.
-        QTimer::singleShot(0, frmMain, [&start, &onShown] {
-            if (start.outcome == StartupResult::Outcome::ReadOnly)
-                ShowInfo(start.message);
+        // The rest waits until the main window is on screen and filled: the
+        // other windows, the note on a read-only folder, then the speech
+        // engine (which may start a speech server, or fail with a message).
+        WhenFirstShown([&start, &onShown, speech = speech.get()] {
             if (onShown)
                 onShown();
+            CreateOtherForms();
+            if (start.outcome == StartupResult::Outcome::ReadOnly)
+                ShowInfo(start.message);
+            if (speech)
+                speech->Start();
         });
         rc = QApplication::exec();
         DestroyForms();

@@ -21,6 +21,7 @@ private:
 void SetupApplicationLook();
 
 // The program from the start-up check to the end of the event loop; returns
-// the exit code. onShown (for benchmarks) runs once the main window has been
-// shown and its first show step has run.
+// the exit code. onShown (for tests and benchmarks) runs once the main window
+// is on screen and its first show step has run, before the other windows are
+// made.
 int RunProgram(const std::function<void()> &onShown = {});

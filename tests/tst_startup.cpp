@@ -2,6 +2,7 @@
 #include "app/Forms.h"
 #include "app/ufrmMain.h"
 #include "AHelper/AppSettings.h"
+#include "AHelper/DriverHelper.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/StartupCheck.h"
 #include "AHelper/Sqlite/SqliteLibrary.h"
@@ -229,7 +230,9 @@ private slots:
         {
             FilePermissionsEnforced enforced;
             rc = RunProgram([&] {
-                practising = frmMain->testCount() > 0 && frmMain->questionBox()->title().contains(QStringLiteral("题库共"));
+                // The note comes once the main window is filled, not in the middle of it.
+                practising = frmMain->testCount() > 0 && CurrentRealName == QStringLiteral("未登录")
+                    && env.dialogs.infos.isEmpty();
                 // Answering writes the question's flags, to the private copy.
                 ExecSQL(QStringLiteral("update tb_km1_chapter1 set IsDid = 1 where id = 1"), kDataFile);
                 frmMain->close();
