@@ -2,6 +2,8 @@
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/SqliteLibrary.h"
 #include "tests/support/TestEnv.h"
+#include "tools/bankbuild/BankSource.h"
+#include "tools/bankbuild/BankWriter.h"
 
 #include <QtTest>
 
@@ -244,6 +246,25 @@ private slots:
                      QStringLiteral("-P"), QStringLiteral(SOURCE_DIR "/tools/make-data-folder.cmake")});
         QVERIFY(setUp.waitForFinished(60000));
         QVERIFY2(setUp.exitCode() == 0, setUp.readAllStandardError().constData());
+        QCOMPARE(users(env.dataFile()), 2);
+    }
+
+    void theBankBuildNeverLeavesAnOldJournalBesideTheNewBank()
+    {
+        TestEnv env;
+        QVERIFY(ExecSQL(QStringLiteral("insert into tb_user (RealName) values ('old progress')"), kDataFile));
+        const QByteArray oldJournal = journalSnapshot(env.dataFile());
+        QVERIFY(!oldJournal.isEmpty());
+        Database::CloseAll();
+        // A killed program left its journal; the bank is then built again in place.
+        writeFile(env.dataFile() + QStringLiteral("-wal"), oldJournal);
+        const QString source = env.dir() + QStringLiteral("/src");
+        WriteFixtureSources(source, {});
+        SourceErrors errors;
+        const QVector<SourceChapter> chapters = ParseBank(source, errors);
+        QVERIFY(errors.isEmpty());
+        WriteBank({source, env.dataFile(), QStringLiteral("admin-secret")}, chapters);
+        Database::CloseAll();
         QCOMPARE(users(env.dataFile()), 2);
     }
 
