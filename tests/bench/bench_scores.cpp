@@ -76,7 +76,7 @@ struct Folder
         QFile::link(SqlcipherLibrary(), dir.filePath(QStringLiteral("Data/ovant.dll")));
         SetAppDir(dir.path());
         LoadSqliteLibrary();
-        Database::SetKey(kTestKey);
+        Database::SetKey(TestKey());
         SetDialogs(&dialogs);
     }
     ~Folder()
