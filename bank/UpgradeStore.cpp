@@ -3,7 +3,7 @@
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/StringGrid.h"
 #include "bank/BankRights.h"
-#include "bank/PictureFile.h"
+#include "AHelper/PictureFile.h"
 #include "bank/QuestionPageParser.h"
 
 #include <QDir>
@@ -58,10 +58,7 @@ int ImportPictureFolder(const QString &folder, const QString &picTable, const Gr
     Database::Transaction transaction(GetAppFile(kDataFile));
     try {
         for (const QString &name : names) {
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error(QStringLiteral("无法读取图片文件 %1：%2").arg(file.fileName(), file.errorString()).toStdString());
-            ExecBlobSQL(sql, file.readAll(), kDataFile, {name});
+            ExecBlobSQL(sql, ReadPictureFile(dir.filePath(name)), kDataFile, {name});
             ++count;
             if (progress)
                 progress(count);

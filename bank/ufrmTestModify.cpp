@@ -6,7 +6,7 @@
 #include "app/ufrmBigPic.h"
 #include "bank/AnswerFit.h"
 #include "bank/BankRights.h"
-#include "bank/PictureFile.h"
+#include "AHelper/PictureFile.h"
 #include "bank/WindowFit.h"
 #include "bank/ufrmTestModifySelectChapter.h"
 

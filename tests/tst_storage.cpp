@@ -309,7 +309,7 @@ private slots:
             QVERIFY(bytes.startsWith("\xff\xd8\xff\xe0"));
         } else {
             QVERIFY(bytes.isEmpty());
-            QVERIFY(error.contains(path));
+            QVERIFY(error.contains(QStringLiteral("大图.jpg")));
             QVERIFY(error.contains(QStringLiteral("20 MB")));
         }
         QVERIFY(!ReadPictureFile(dir.filePath(QStringLiteral("none.jpg")), &bytes, &error));
