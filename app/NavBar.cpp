@@ -1,5 +1,7 @@
 #include "app/NavBar.h"
 
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -38,7 +40,31 @@ void NavBar::addItem(int tag, const QString &caption, const QIcon &icon)
     m_layout->insertWidget(at, title);
     m_layout->insertWidget(at + 1, holder, 0);
     m_items.push_back({tag, title, holder, nullptr});
-    connect(title, &QToolButton::clicked, this, [this, tag] { toggle(tag); });
+    // The pointer, Space and a screen reader's toggle action all toggle the
+    // title; its new state opens or closes the item.
+    connect(title, &QToolButton::toggled, this, [this, tag](bool on) {
+        if (m_syncing)
+            return;
+        if (on)
+            openItem(tag);
+        else if (m_openTag == tag)
+            closeAll();
+    });
+    title->installEventFilter(this);
+}
+
+bool NavBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter acts on a focused title as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *title = qobject_cast<QToolButton *>(watched);
+        if (title && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            title->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 NavBar::Item *NavBar::find(int tag)
@@ -84,16 +110,9 @@ QWidget *NavBar::openFrame() const
     return i ? i->frame.data() : nullptr;
 }
 
-void NavBar::toggle(int tag)
-{
-    if (m_openTag == tag)
-        closeAll();
-    else
-        openItem(tag);
-}
-
 void NavBar::closeAll()
 {
+    const QScopedValueRollback<bool> syncing(m_syncing, true);
     for (Item &i : m_items) {
         i.title->setChecked(false);
         i.holder->hide();
@@ -113,6 +132,7 @@ void NavBar::openItem(int tag)
     if (!item || item->title->isHidden())
         return;
     closeAll();
+    const QScopedValueRollback<bool> syncing(m_syncing, true);
     m_openTag = tag;
     item->title->setChecked(true);
     if (m_factory) {
@@ -121,6 +141,7 @@ void NavBar::openItem(int tag)
             frame->setAccessibleName(item->title->accessibleName());
             item->holder->layout()->addWidget(frame);
             item->frame = frame;
+            placeInTabOrder(*item);
         }
     }
     // The open frame keeps a usable height; the bar scrolls when the screen is short.
@@ -129,4 +150,26 @@ void NavBar::openItem(int tag)
     // The open frame takes the free height.
     m_layout->setStretch(m_layout->count() - 1, 0);
     m_layout->setStretch(m_layout->indexOf(item->holder), 1);
+}
+
+void NavBar::placeInTabOrder(const Item &item)
+{
+    // A new frame's controls come right after its title, before the next title.
+    QList<QWidget *> focusable;
+    for (QWidget *w : item.frame->findChildren<QWidget *>())
+        if (w->focusPolicy() & Qt::TabFocus)
+            focusable << w;
+    if (focusable.isEmpty())
+        return;
+    QWidget *previous = item.title;
+    for (QWidget *w : focusable) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    const int at = int(&item - m_items.constData());
+    for (int next = at + 1; next < m_items.size(); ++next)
+        if (!m_items[next].title->isHidden()) {
+            QWidget::setTabOrder(previous, m_items[next].title);
+            break;
+        }
 }

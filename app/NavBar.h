@@ -31,6 +31,9 @@ public:
     int openTag() const { return m_openTag; }  // 0 when none is open
     QWidget *openFrame() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Item
     {
@@ -41,10 +44,11 @@ private:
     };
     Item *find(int tag);
     const Item *find(int tag) const;
-    void toggle(int tag);
+    void placeInTabOrder(const Item &item);
 
     QVector<Item> m_items;
     QVBoxLayout *m_layout;
     FrameFactory m_factory;
     int m_openTag = 0;
+    bool m_syncing = false;  // check states being set by the bar itself
 };

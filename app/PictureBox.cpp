@@ -1,10 +1,74 @@
 #include "app/PictureBox.h"
 
 #include <QBuffer>
+#include <QCache>
+#include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
 #include <algorithm>
+
+namespace {
+
+bool isJpeg(const QString &lowerName)
+{
+    return lowerName.contains(QLatin1String("jpg")) || lowerName.contains(QLatin1String("jpeg"));
+}
+
+// Decoded still pictures by content and size; about 16 MB of pixels.
+QCache<QString, QImage> &stillCache()
+{
+    static QCache<QString, QImage> cache(16 * 1024 * 1024);
+    return cache;
+}
+
+int g_decodes = 0;
+
+QString cacheKey(const QByteArray &bytes, const QSize &size)
+{
+    return QString::number(qHash(bytes), 16) + QLatin1Char('/') + QString::number(bytes.size()) + QLatin1Char('/')
+        + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
+
+// The picture at target size (the stored size when target is empty); JPEG
+// decodes straight to a smaller size, which costs a fraction of a full decode.
+QImage decodeStill(const QByteArray &bytes, const QSize &target)
+{
+    const QString key = cacheKey(bytes, target);
+    if (const QImage *hit = stillCache().object(key))
+        return *hit;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (target.isValid() && !target.isEmpty())
+        reader.setScaledSize(target);
+    QImage image = reader.read();
+    ++g_decodes;
+    if (image.isNull())
+        return image;
+    auto *kept = new QImage(image);
+    stillCache().insert(key, kept, int(std::min<qsizetype>(kept->sizeInBytes(), INT_MAX)));
+    return image;
+}
+
+QSize storedSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.canRead() ? reader.size() : QSize();
+}
+
+QSize pixelSize(const QSize &size)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    return (QSizeF(size) * ratio).toSize();
+}
+
+}  // namespace
 
 PictureBox::PictureBox(QWidget *parent) : QLabel(parent)
 {
@@ -27,6 +91,7 @@ void PictureBox::Clear()
     delete m_buffer;
     m_buffer = nullptr;
     m_still = QPixmap();
+    m_natural = QSize();
     m_bytes.clear();
     m_name.clear();
     QLabel::clear();
@@ -38,14 +103,18 @@ bool PictureBox::SetPicture(const QByteArray &bytes, const QString &name)
     const QString lower = name.toLower();
     if (bytes.isEmpty())
         return false;
-    if (lower.contains(QLatin1String("jpg")) || lower.contains(QLatin1String("jpeg"))) {
-        QImage image;
-        if (!image.loadFromData(bytes, "JPEG") && !image.loadFromData(bytes))
+    if (isJpeg(lower)) {
+        const QSize natural = storedSize(bytes);
+        if (!natural.isValid())
             return false;
-        m_still = QPixmap::fromImage(image);
         m_bytes = bytes;
         m_name = name;
+        m_natural = natural;
         refreshStill();
+        if (m_still.isNull()) {
+            Clear();
+            return false;
+        }
         return true;
     }
     if (lower.contains(QLatin1String("gif"))) {
@@ -59,6 +128,7 @@ bool PictureBox::SetPicture(const QByteArray &bytes, const QString &name)
         }
         m_movie->jumpToFrame(0);
         m_still = m_movie->currentPixmap();
+        m_natural = m_still.size();
         m_bytes = bytes;
         m_name = name;
         setMovie(m_movie);
@@ -70,6 +140,17 @@ bool PictureBox::SetPicture(const QByteArray &bytes, const QString &name)
     return false;
 }
 
+void PictureBox::Predecode(const QByteArray &bytes, const QString &name, const QSize &boxSize)
+{
+    if (!bytes.isEmpty() && isJpeg(name.toLower()))
+        decodeStill(bytes, pixelSize(boxSize));
+}
+
+int PictureBox::DecodeCount()
+{
+    return g_decodes;
+}
+
 bool PictureBox::HasPicture() const
 {
     return !m_still.isNull();
@@ -77,7 +158,7 @@ bool PictureBox::HasPicture() const
 
 QSize PictureBox::PictureSize() const
 {
-    return m_still.size();
+    return m_natural;
 }
 
 QPixmap PictureBox::CurrentPixmap() const
@@ -87,6 +168,8 @@ QPixmap PictureBox::CurrentPixmap() const
 
 void PictureBox::setStretch(bool stretch)
 {
+    if (m_stretch == stretch)
+        return;
     m_stretch = stretch;
     refreshStill();
 }
@@ -97,15 +180,19 @@ void PictureBox::refreshStill()
         m_movie->setScaledSize(m_stretch ? size() : QSize());
         return;
     }
-    if (m_still.isNull())
+    if (m_bytes.isEmpty())
         return;
-    setPixmap(m_stretch ? m_still.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : m_still);
+    QImage image = decodeStill(m_bytes, m_stretch ? pixelSize(size()) : QSize());
+    image.setDevicePixelRatio(m_stretch && qApp ? qApp->devicePixelRatio() : 1.0);
+    m_still = QPixmap::fromImage(std::move(image));
+    setPixmap(m_still);
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
-    refreshStill();
+    if (m_stretch)
+        refreshStill();
 }
 
 void PictureBox::setMovable(bool movable)
@@ -151,9 +238,16 @@ void PictureBox::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     m_moved = true;
+    m_placedByUser = true;
     QWidget *host = parentWidget();
     if (m_dragShape == Qt::SizeAllCursor) {
-        move(pos() + QPoint(p.x() - oldX, p.y() - oldY));
+        QPoint to = pos() + QPoint(p.x() - oldX, p.y() - oldY);
+        // However far it is dragged, the box stays inside its host.
+        if (host) {
+            to.setX(std::clamp(to.x(), 0, std::max(0, host->width() - width())));
+            to.setY(std::clamp(to.y(), 0, std::max(0, host->height() - height())));
+        }
+        move(to);
     } else {
         // The top-left corner stays where it is whichever edge was grabbed.
         const int maxW = host ? host->width() - x() : p.x();
@@ -169,4 +263,6 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (wasClick && event->button() == Qt::LeftButton)
         emit clicked();
+    else if (m_moved)
+        emit placedByUser();
 }

@@ -62,7 +62,15 @@ void TfrmMain::FormCreate()
     setWindowTitle(QStringLiteral("澄川驾考语音版") + QStringLiteral(" V16.03.11"));
     resize(984, 692);
 
-    auto *central = new QWidget(this);
+    // On a screen too small for the whole window the content scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrMain"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    pnlMain = new QWidget(scroll);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    QWidget *central = pnlMain;
     auto *layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 5, 5);
     layout->setSpacing(5);
@@ -72,6 +80,7 @@ void TfrmMain::FormCreate()
     barScroll->setFrameShape(QFrame::NoFrame);
     barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barScroll->setFixedWidth(200);
+    barScroll->setFocusPolicy(Qt::NoFocus);
     sfrmbr1 = new NavBar(barScroll);
     barScroll->setWidget(sfrmbr1);
     for (const BarItem &item : kBarItems)
@@ -82,7 +91,8 @@ void TfrmMain::FormCreate()
     gbQuestion = new QGroupBox(central);
     gbQuestion->setObjectName(QStringLiteral("gbQuestion"));
     layout->addWidget(gbQuestion, 1);
-    setCentralWidget(central);
+    scroll->setWidget(pnlMain);
+    setCentralWidget(scroll);
     buildPracticeView(gbQuestion);
 
     pmQuickMenu = new QMenu(this);
@@ -144,6 +154,8 @@ void TfrmMain::FormShow()
 
 void TfrmMain::ShowCartTitle()
 {
+    // The title line of the group selected now; a run's loader calls it once
+    // the card holds that group's list.
     ResultTable t = GetTable(QStringLiteral(" select * \r\n from  vb_StatCar \r\n where id = ? \r\n"), kDataFile, {CurrentCar});
     gbQuestion->setTitle(t.FieldAsString(QStringLiteral("Title")) + QStringLiteral("题库共 ")
                          + t.FieldAsString(QStringLiteral("Total")) + QStringLiteral(" 题"));

@@ -36,8 +36,9 @@ public:
     int clearMemoryCounter() const { return FClearMemoryCounter; }
     int trimCount() const { return FTrimCount; }
 
-    // Answer card.
-    void setStringGridContent(const QString &query, const QVariantList &params = {});
+    // Answer card. A run's title suffix follows the group's title line once
+    // the card holds the run.
+    void setStringGridContent(const QString &query, const QVariantList &params = {}, const QString &suffix = QString());
     void MoveFocus(int n);
     void GetCellText(int column, int row);
     void SaveLastTestID();
@@ -61,6 +62,11 @@ public:
     QString cellText() const { return FCellText; }
     QString testId() const { return FTestID; }
     int testType() const { return FTestType; }
+    // The group whose list the card holds, and whether it is that group's
+    // sequential list (the only list that saves the sequential place).
+    int cardCar() const { return FCardCar; }
+    bool cardIsSequential() const { return FCardIsSequential; }
+    PictureBox *pictureBox() const { return imgTest; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,6 +79,11 @@ private:
     void FormShow();
     void buildPracticeView(QWidget *host);
     void buildAnswerArea();
+    void ClearQuestion(const QString &message);
+    void setAnswerTexts(const QString &userAnswer, const QString &answer);
+    void placePicture();
+    void reserveQuestionRoom();
+    void prefetchNextPicture();
     void btnAClick();
     void btnSelectedOKClick();
     void btnPreClick();
@@ -87,6 +98,7 @@ private:
 
     // Shell controls.
     NavBar *sfrmbr1 = nullptr;
+    QWidget *pnlMain = nullptr;  // everything under the caption; scrolls on small screens
     QGroupBox *gbQuestion = nullptr;
     QMenu *pmQuickMenu = nullptr;
     QTimer *tmClearMemory = nullptr;
@@ -96,7 +108,8 @@ private:
 
     // Practice view.
     QLabel *lblQuestion = nullptr;
-    PictureBox *imgTest = nullptr;
+    QWidget *pnlQuestion = nullptr;
+    PictureBox *imgTest = nullptr;  // floats over the window; see placePicture
     QGroupBox *gbAnswerArea = nullptr;
     QPushButton *btnA = nullptr, *btnB = nullptr, *btnC = nullptr, *btnD = nullptr;
     QPushButton *btnRight = nullptr, *btnWrong = nullptr, *btnSelectedOK = nullptr;
@@ -110,6 +123,7 @@ private:
     QTableWidget *sgHide = nullptr;
     QTextEdit *memAnalysis = nullptr;
     QTimer *tmAutoNext = nullptr;
+    QTimer *tmPrefetch = nullptr;
     SoundPlayer *FSound = nullptr;
 
     // The card and the current question.
@@ -120,4 +134,6 @@ private:
     int FTestType = 0;
     bool FIsAutoSetIsWrongFalse = false;
     bool FLoading = false;
+    int FCardCar = 0;
+    bool FCardIsSequential = false;
 };

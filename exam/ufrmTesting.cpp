@@ -91,9 +91,9 @@ void TfrmTesting::SetQuestionFontSize(int size)
 {
     if (size <= 0)
         return;
-    QFont f = lblQuestion->font();
-    f.setPointSize(size);
-    lblQuestion->setFont(f);
+    // The label's own style: a skin switch would take back a font set directly.
+    lblQuestion->setStyleSheet(QStringLiteral("QLabel#lblQuestion { font-size: %1pt; }").arg(size));
+    lblQuestion->ensurePolished();
 }
 
 void TfrmTesting::ShowExaminee()

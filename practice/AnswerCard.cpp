@@ -27,6 +27,10 @@ void SetupCardGrids(QTableWidget *visible, QTableWidget *hidden, int columns)
     visible->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     visible->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     visible->setItemDelegate(new CardDelegate(hidden, visible));
+    // Tab leaves the card; the arrows move within it.
+    visible->setTabKeyNavigation(false);
+    visible->setFocusPolicy(Qt::StrongFocus);
+    hidden->setFocusPolicy(Qt::NoFocus);
     hidden->hide();
 }
 
@@ -47,7 +51,7 @@ void SetCardCell(QTableWidget *visible, QTableWidget *hidden, int number, const 
     const int column = (number - 1) % columns;
     auto *shown = new QTableWidgetItem(QString::number(number));
     shown->setTextAlignment(Qt::AlignCenter);
-    shown->setData(Qt::AccessibleTextRole, QStringLiteral("第 %1 题").arg(number));
+    shown->setData(Qt::AccessibleTextRole, CardCellSpoken(number, cellText));
     visible->setItem(row, column, shown);
     hidden->setItem(row, column, new QTableWidgetItem(cellText));
 }
@@ -107,8 +111,11 @@ void LinkCardGrids(QTableWidget *visible, QTableWidget *hidden, const std::funct
 
 void WriteCurrentCell(QTableWidget *visible, QTableWidget *hidden, const QString &text)
 {
-    if (QTableWidgetItem *item = hidden->item(hidden->currentRow(), hidden->currentColumn()))
+    const int row = hidden->currentRow(), column = hidden->currentColumn();
+    if (QTableWidgetItem *item = hidden->item(row, column))
         item->setText(text);
+    if (QTableWidgetItem *shown = visible->item(row, column))
+        shown->setData(Qt::AccessibleTextRole, CardCellSpoken(shown->text().toInt(), text));
     visible->viewport()->update();
 }
 
@@ -125,24 +132,51 @@ int PreviewedKey(QWidget *window, QObject *watched, QEvent *event)
     return key->key();
 }
 
+QColor CardColour(const QString &cellText)
+{
+    if (CardIsRight(cellText))
+        return QColor::fromRgb(kCardRight);
+    if (CardIsWrong(cellText))
+        return QColor::fromRgb(kCardWrong);
+    return QColor::fromRgb(kCardUnanswered);
+}
+
+QFont CardNumberFont(const QFont &base, const QString &number, int width)
+{
+    QFont font = base;
+    int pixels = QFontInfo(font).pixelSize();
+    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(number) > width) {
+        --pixels;
+        font.setPixelSize(pixels);
+    }
+    return font;
+}
+
 CardDelegate::CardDelegate(QTableWidget *hidden, QObject *parent) : QStyledItemDelegate(parent), m_hidden(hidden)
 {
 }
 
 void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    const QString text = CardCellText(m_hidden, index.column(), index.row());
-    QColor background;
-    if (CardIsRight(text))
-        background = QColor(0, 128, 0);
-    else if (CardIsWrong(text))
-        background = QColor(255, 0, 0);
-    else
-        return;
+    const QString number = index.data().toString();
+    const QRect r = option.rect;
     painter->save();
-    painter->fillRect(option.rect, background);
-    painter->setPen(option.palette.color(QPalette::Text).lightness() > 128 ? option.palette.color(QPalette::Text) : QColor(Qt::white));
-    painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, index.data().toString());
+    painter->fillRect(r, CardColour(CardCellText(m_hidden, index.column(), index.row())));
+    if (!number.isEmpty()) {
+        // The current question keeps its gold ring when it is answered; the
+        // state colour stays visible around it.
+        if (option.state & QStyle::State_Selected) {
+            painter->setPen(QPen(QColor::fromRgb(kCardCurrent), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter->drawRect(QRectF(r).adjusted(4, 4, -4, -4));
+        }
+        // Keyboard focus on the card: a dotted white edge.
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(Qt::white, 1, Qt::DotLine));
+            painter->drawRect(r.adjusted(1, 1, -2, -2));
+        }
+        painter->setPen(Qt::white);
+        painter->setFont(CardNumberFont(option.font, number, r.width() - 2));
+        painter->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, number);
+    }
     painter->restore();
 }

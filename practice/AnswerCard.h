@@ -1,4 +1,6 @@
 #pragma once
+#include <QColor>
+#include <QFont>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -35,8 +37,19 @@ class QWidget;
 // or Alt), or 0. Each key press is seen once.
 int PreviewedKey(QWidget *window, QObject *watched, QEvent *event);
 
-// Paints a visible cell green for a right answer and red for a wrong one,
-// reading the hidden twin's cell text.
+// The card's colours, the same in every skin: teal for a question not
+// answered yet, green for a right answer, red for a wrong one; numbers are
+// white. The current question is ringed in gold whatever its state.
+QColor CardColour(const QString &cellText);
+inline constexpr QRgb kCardUnanswered = 0xff008080;
+inline constexpr QRgb kCardRight = 0xff008000;
+inline constexpr QRgb kCardWrong = 0xffff0000;
+inline constexpr QRgb kCardCurrent = 0xffffd700;
+// The font in which a cell number fits the width (never elided).
+QFont CardNumberFont(const QFont &base, const QString &number, int width);
+
+// Paints a visible cell in its state's colour, reading the hidden twin's
+// cell text.
 class CardDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

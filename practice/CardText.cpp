@@ -49,6 +49,12 @@ bool CardIsWrong(const QString &text)
     return text.contains(QStringLiteral("【0】"));
 }
 
+QString CardCellSpoken(int number, const QString &text)
+{
+    const QString state = CardIsRight(text) ? QStringLiteral("答对") : CardIsWrong(text) ? QStringLiteral("答错") : QStringLiteral("未做");
+    return QStringLiteral("第 %1 题，").arg(number) + state;
+}
+
 int QuestionKind(const QString &specialId)
 {
     const QString up = specialId.toUpper();

@@ -23,6 +23,9 @@ QString ReplaceCardAnswer(const QString &text, const QString &oldAnswer, const Q
 int CardPoints(const QString &text);
 bool CardIsRight(const QString &text);
 bool CardIsWrong(const QString &text);
+// What a screen reader says for a card cell: its number and its state
+// ("第 12 题，未做" / "答对" / "答错").
+QString CardCellSpoken(int number, const QString &text);
 
 // Question kinds by the special letters: 1 single choice (C), 2 multiple
 // choice (D), 3 true/false (E); the last of C, D, E found wins; 0 for none.

@@ -16,289 +16,41 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <cmath>
 
 namespace {
-
-QPushButton *answerButton(QWidget *parent, const QString &caption, const QString &name, QSize size, bool bold)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFixedSize(size);
-    b->setFocusPolicy(Qt::NoFocus);
-    if (bold) {
-        QFont f = b->font();
-        f.setBold(true);
-        f.setPointSize(f.pointSize() + 4);
-        b->setFont(f);
-    }
-    return b;
-}
-
-QPixmap markPixmap(bool right)
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(right ? QColor(0, 150, 0) : QColor(220, 0, 0), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (right) {
-        p.drawPolyline(QPolygonF({QPointF(5, 17), QPointF(13, 26), QPointF(27, 7)}));
-    } else {
-        p.drawLine(7, 7, 25, 25);
-        p.drawLine(25, 7, 7, 25);
-    }
-    return pm;
-}
-
-// Visible and hidden state of a widget in one place.
-void showIf(QWidget *w, bool visible)
-{
-    w->setVisible(visible);
-}
 
 // How many cells are filled between two looks at pending events.
 constexpr int kFillBatch = 64;
 
+// The question of a card cell with its picture and chapter: the chapter
+// table's own picture table, the chapter view of the group the card holds.
+ResultTable QuestionRow(const QString &tableName, const QString &id, int cardCar, bool withPicture)
+{
+    const ChapterTable *table = FindChapterTable(tableName);
+    const CarEntry *car = FindCar(cardCar);
+    if (!table || !car)
+        return ResultTable();
+    return GetTable(QStringLiteral(" select * \r\n from ( \r\n select a.*, ") + (withPicture ? QStringLiteral("b.Pic") : QStringLiteral("null as Pic"))
+                        + QStringLiteral(" \r\n from ") + table->table + QStringLiteral(" a left join ") + table->picTable
+                        + QStringLiteral(" b \r\n") + QStringLiteral(" on a.PicName = b.PicName \r\n where a.id = ? \r\n")
+                        + QStringLiteral("       ) c, ") + car->chapterView + QStringLiteral(" d \r\n")
+                        + QStringLiteral(" where c.ChapterID = d.ID \r\n"),
+                    kDataFile, {id.toLongLong()});
+}
+
 }  // namespace
-
-void TfrmMain::buildPracticeView(QWidget *host)
-{
-    auto *layout = new QVBoxLayout(host);
-    layout->setContentsMargins(5, 5, 5, 5);
-
-    auto *top = new QWidget(host);
-    top->setObjectName(QStringLiteral("pnlQuestion"));
-    auto *topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    lblQuestion = new QLabel(top);
-    lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
-    lblQuestion->setWordWrap(true);
-    lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblQuestion->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblQuestion->setAccessibleName(QStringLiteral("试题"));
-    // A long question scrolls instead of being cut off.
-    auto *questionScroll = new QScrollArea(top);
-    questionScroll->setObjectName(QStringLiteral("scrQuestion"));
-    questionScroll->setWidgetResizable(true);
-    questionScroll->setFrameShape(QFrame::NoFrame);
-    questionScroll->setWidget(lblQuestion);
-    topLayout->addWidget(questionScroll, 1);
-    auto *picHost = new QWidget(top);
-    picHost->setObjectName(QStringLiteral("pnlPicture"));
-    picHost->setMinimumSize(330, 190);
-    imgTest = new PictureBox(picHost);
-    imgTest->setObjectName(QStringLiteral("imgTest"));
-    imgTest->setAccessibleName(QStringLiteral("试题图片"));
-    imgTest->setGeometry(5, 5, 320, 180);
-    imgTest->setMovable(true);
-    connect(imgTest, &PictureBox::clicked, this, &TfrmMain::imgTestClick);
-    topLayout->addWidget(picHost);
-    layout->addWidget(top, 1);
-
-    buildAnswerArea();
-    layout->addWidget(gbAnswerArea);
-
-    auto *cardHost = new QWidget(host);
-    cardHost->setFixedHeight(236);
-    auto *cardLayout = new QGridLayout(cardHost);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    sgShow = new QTableWidget(cardHost);
-    sgShow->setObjectName(QStringLiteral("sgShow"));
-    sgShow->setAccessibleName(QStringLiteral("答题卡"));
-    sgHide = new QTableWidget(cardHost);
-    sgHide->setObjectName(QStringLiteral("sgHide"));
-    SetupCardGrids(sgShow, sgHide, 20);
-    QFont cardFont(QStringLiteral("Tahoma"));
-    cardFont.setPixelSize(13);
-    sgShow->setFont(cardFont);
-    sgShow->horizontalHeader()->setDefaultSectionSize(36);
-    sgShow->installEventFilter(this);
-    memAnalysis = new QTextEdit(cardHost);
-    memAnalysis->setObjectName(QStringLiteral("memAnalysis"));
-    memAnalysis->setAccessibleName(QStringLiteral("试题分析"));
-    memAnalysis->setReadOnly(true);
-    memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memAnalysis->hide();
-    cardLayout->addWidget(sgShow, 0, 0);
-    cardLayout->addWidget(memAnalysis, 0, 0);
-    layout->addWidget(cardHost);
-
-    // Selecting a cell always shows its question.
-    LinkCardGrids(sgShow, sgHide, [this](int column, int row) {
-        GetCellText(column, row);
-        RunAction([this] { ShowTest(); });
-    });
-
-    tmAutoNext = new QTimer(this);
-    tmAutoNext->setObjectName(QStringLiteral("tmAutoNext"));
-    tmAutoNext->setInterval(1000);
-    connect(tmAutoNext, &QTimer::timeout, this, &TfrmMain::tmAutoNextTimer);
-    FSound = new SoundPlayer(this);
-    qApp->installEventFilter(this);
-}
-
-void TfrmMain::buildAnswerArea()
-{
-    gbAnswerArea = new QGroupBox(gbQuestion);
-    gbAnswerArea->setObjectName(QStringLiteral("gbAnswerArea"));
-    gbAnswerArea->setFixedHeight(118);
-    auto *row = new QHBoxLayout(gbAnswerArea);
-
-    // Left: auto-advance and the examinee button.
-    auto *left = new QVBoxLayout;
-    auto *autoRow = new QHBoxLayout;
-    cbAutoNext = new QComboBox(gbAnswerArea);
-    cbAutoNext->setObjectName(QStringLiteral("cbAutoNext"));
-    cbAutoNext->setFixedWidth(140);
-    cbAutoNext->setAccessibleName(QStringLiteral("学习模式"));
-    cbAutoNext->setToolTip(QStringLiteral("学习模式：按规定的时间内自动显示下一题，点击“显答案分析”后还可以同时显示答案和分析"));
-    cbAutoNext->addItem(QStringLiteral("学习模式"));
-    for (int s = 3; s <= 9; ++s)
-        cbAutoNext->addItem(QStringLiteral("%1  秒跳转").arg(s));
-    for (int s = 10; s <= 25; ++s)
-        cbAutoNext->addItem(QStringLiteral("%1秒跳转").arg(s));
-    connect(cbAutoNext, &QComboBox::currentIndexChanged, this, &TfrmMain::cbAutoNextChange);
-    lblAutoNext = new QLabel(gbAnswerArea);
-    lblAutoNext->setObjectName(QStringLiteral("lblAutoNext"));
-    QFont bold = lblAutoNext->font();
-    bold.setBold(true);
-    lblAutoNext->setFont(bold);
-    lblAutoNext->hide();
-    autoRow->addWidget(cbAutoNext);
-    autoRow->addWidget(lblAutoNext);
-    autoRow->addStretch();
-    left->addLayout(autoRow);
-    btnUser = new QToolButton(gbAnswerArea);
-    btnUser->setObjectName(QStringLiteral("btnUser"));
-    btnUser->setText(QStringLiteral("当前考生"));
-    btnUser->setToolTip(QStringLiteral("当前考生"));
-    btnUser->setFixedSize(140, 35);
-    btnUser->setPopupMode(QToolButton::MenuButtonPopup);
-    btnUser->setFont(bold);
-    left->addWidget(btnUser);
-    row->addLayout(left);
-
-    // Middle: the answers.
-    auto *middle = new QGridLayout;
-    lbl1 = new QLabel(QStringLiteral("您的答案:_________"), gbAnswerArea);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lblUserAnswer = new QLabel(gbAnswerArea);
-    lblUserAnswer->setObjectName(QStringLiteral("lblUserAnswer"));
-    lblUserAnswer->setAccessibleName(QStringLiteral("您的答案"));
-    lbl2 = new QLabel(QStringLiteral("正确答案:_________"), gbAnswerArea);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    lblAnswer = new QLabel(gbAnswerArea);
-    lblAnswer->setObjectName(QStringLiteral("lblAnswer"));
-    lblAnswer->setAccessibleName(QStringLiteral("正确答案"));
-    QFont large = lblAnswer->font();
-    large.setBold(true);
-    large.setPointSize(large.pointSize() + 8);
-    lblUserAnswer->setFont(large);
-    lblAnswer->setFont(large);
-    imgRight = new QLabel(gbAnswerArea);
-    imgRight->setObjectName(QStringLiteral("imgRight"));
-    imgRight->setPixmap(markPixmap(true));
-    imgRight->setAccessibleName(QStringLiteral("回答正确"));
-    imgRight->hide();
-    imgWrong = new QLabel(gbAnswerArea);
-    imgWrong->setObjectName(QStringLiteral("imgWrong"));
-    imgWrong->setPixmap(markPixmap(false));
-    imgWrong->setAccessibleName(QStringLiteral("回答错误"));
-    imgWrong->hide();
-    middle->addWidget(lbl1, 0, 0);
-    middle->addWidget(lblUserAnswer, 0, 1);
-    middle->addWidget(imgRight, 0, 2);
-    middle->addWidget(imgWrong, 0, 2);
-    middle->addWidget(lbl2, 1, 0);
-    middle->addWidget(lblAnswer, 1, 1);
-    row->addLayout(middle, 1);
-
-    // Right: option buttons, confirm, and the second line.
-    auto *right = new QVBoxLayout;
-    auto *options = new QHBoxLayout;
-    btnSelectedOK = answerButton(gbAnswerArea, QStringLiteral("选好了"), QStringLiteral("btnSelectedOK"), QSize(182, 45), true);
-    btnSelectedOK->setEnabled(false);
-    options->addWidget(btnSelectedOK);
-    btnA = answerButton(gbAnswerArea, QStringLiteral("A"), QStringLiteral("btnA"), QSize(50, 45), true);
-    btnB = answerButton(gbAnswerArea, QStringLiteral("B"), QStringLiteral("btnB"), QSize(50, 45), true);
-    btnC = answerButton(gbAnswerArea, QStringLiteral("C"), QStringLiteral("btnC"), QSize(50, 45), true);
-    btnD = answerButton(gbAnswerArea, QStringLiteral("D"), QStringLiteral("btnD"), QSize(50, 45), true);
-    btnRight = answerButton(gbAnswerArea, QStringLiteral("对"), QStringLiteral("btnRight"), QSize(50, 45), true);
-    btnWrong = answerButton(gbAnswerArea, QStringLiteral("错"), QStringLiteral("btnWrong"), QSize(50, 45), true);
-    for (QPushButton *b : {btnA, btnB, btnC, btnD, btnRight, btnWrong}) {
-        options->addWidget(b);
-        connect(b, &QPushButton::clicked, this, &TfrmMain::btnAClick);
-        b->hide();
-    }
-    right->addLayout(options);
-    auto *second = new QHBoxLayout;
-    btnSetWrong = answerButton(gbAnswerArea, QStringLiteral("设为易错题"), QStringLiteral("btnSetWrong"), QSize(90, 35), false);
-    btnShowAnswer = answerButton(gbAnswerArea, QStringLiteral("显试题分析"), QStringLiteral("btnShowAnswer"), QSize(90, 35), false);
-    btnPre = answerButton(gbAnswerArea, QStringLiteral("上一题"), QStringLiteral("btnPre"), QSize(105, 35), false);
-    btnNext = answerButton(gbAnswerArea, QStringLiteral("下一题"), QStringLiteral("btnNext"), QSize(105, 35), false);
-    for (QPushButton *b : {btnSetWrong, btnShowAnswer, btnPre, btnNext})
-        second->addWidget(b);
-    right->addLayout(second);
-    row->addLayout(right);
-
-    connect(btnSelectedOK, &QPushButton::clicked, this, &TfrmMain::btnSelectedOKClick);
-    connect(btnPre, &QPushButton::clicked, this, &TfrmMain::btnPreClick);
-    connect(btnNext, &QPushButton::clicked, this, &TfrmMain::btnNextClick);
-    connect(btnSetWrong, &QPushButton::clicked, this, &TfrmMain::btnSetWrongClick);
-    connect(btnShowAnswer, &QPushButton::clicked, this, &TfrmMain::btnShowAnswerClick);
-}
-
-void TfrmMain::setSoundPlayer(SoundPlayer *player)
-{
-    FSound = player;
-}
-
-void TfrmMain::SetQuestionFontSize(int size)
-{
-    if (size <= 0)
-        return;
-    QFont f = lblQuestion->font();
-    f.setPointSize(size);
-    lblQuestion->setFont(f);
-}
-
-void TfrmMain::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    spreadCardColumns();
-}
-
-void TfrmMain::spreadCardColumns()
-{
-    if (!sgShow)
-        return;
-    // Halves round to even.
-    const int width = int(std::nearbyint((sgShow->width() - 50) / 20.0));
-    if (width > 0)
-        for (int c = 0; c < sgShow->columnCount(); ++c)
-            sgShow->setColumnWidth(c, width);
-}
 
 // ---- Answer card -------------------------------------------------------
 
-void TfrmMain::setStringGridContent(const QString &query, const QVariantList &params)
+void TfrmMain::setStringGridContent(const QString &query, const QVariantList &params, const QString &suffix)
 {
     if (FLoading)
         return;  // a load already runs; a second one must not interleave
@@ -313,23 +65,31 @@ void TfrmMain::setStringGridContent(const QString &query, const QVariantList &pa
         values.clear();
     }
     ResultTable t = GetTable(sql, kDataFile, values);
+    // From here on the card holds this run: its title describes it.
+    ShowCartTitle();
+    gbQuestion->setTitle(gbQuestion->title() + suffix);
+    FCardCar = CurrentCar;
+    FCardIsSequential = IsOrderPractice;
     FTestCount = t.RowCount();
     QString fillError;
     FIndex = FillCardGrids(sgShow, sgHide, t, kFillBatch, &fillError);
 
-    const QString key = AppSettings::LastTestIdKey(CurrentCar);
-    const int saved = AppSettings::ReadInt(key);
-    if (IsOrderPractice && saved > 10
+    const QString key = AppSettings::LastTestIdKey(FCardCar);
+    const int saved = FCardIsSequential ? AppSettings::ReadInt(key) : 0;
+    if (FIndex > 0 && saved > 10
         && ShowConfirm(QStringLiteral("上次【顺序练习】到第 ") + QString::number(saved) + QStringLiteral(" 题，\r\r")
                        + QStringLiteral("是否继续上次的练习进度？"))) {
         // A position beyond the list now loaded resumes at its last question.
+        // The saved place stays until the next answer moves it on.
         MoveFocus(std::max(1, std::min(saved, FIndex)));
-        AppSettings::WriteText(key, QStringLiteral("0"));
     } else {
         MoveFocus(1);
     }
     GetCellText(sgHide->currentColumn(), sgHide->currentRow());
-    ShowTest();
+    if (FIndex == 0)
+        ClearQuestion(QStringLiteral("没有可练习的试题：本次练习选中的范围里没有题目。"));
+    else
+        ShowTest();
     if (!fillError.isEmpty())
         throw SqlError(fillError);
 }
@@ -354,34 +114,56 @@ void TfrmMain::GetCellText(int column, int row)
 
 void TfrmMain::SaveLastTestID()
 {
-    if (gbQuestion->title().contains(QStringLiteral("顺序练习")))
-        AppSettings::WriteInt(AppSettings::LastTestIdKey(CurrentCar), FIndex);
+    // Only a group's own sequential list moves that group's place.
+    if (FCardIsSequential)
+        AppSettings::WriteInt(AppSettings::LastTestIdKey(FCardCar), FIndex);
 }
 
 // ---- Showing and answering ----------------------------------------------
+
+void TfrmMain::ClearQuestion(const QString &message)
+{
+    FCellText.clear();
+    FTestID.clear();
+    FUserAnswer.clear();
+    FUserScore.clear();
+    FSpecialID.clear();
+    FAnswer.clear();
+    FTestType = 0;
+    lblQuestion->setText(message);
+    gbAnswerArea->setTitle(QString());
+    for (QWidget *w : std::initializer_list<QWidget *>{btnA, btnB, btnC, btnD, btnRight, btnWrong, imgRight, imgWrong})
+        w->hide();
+    for (QPushButton *b : {btnSelectedOK, btnSetWrong, btnShowAnswer, btnPre, btnNext})
+        b->setEnabled(false);
+    setAnswerTexts(QString(), QString());
+    btnShowAnswer->setText(QStringLiteral("显试题分析"));
+    setAnalysisVisible(false);
+    memAnalysis->clear();
+    imgTest->Clear();
+    imgTest->hide();
+    reserveQuestionRoom();
+}
 
 void TfrmMain::ShowTest()
 {
     if (FCellText.trimmed().isEmpty())
         return;
-    const ChapterTable *table = FindChapterTable(CurrentTableName);
-    if (!table || !IsPictureTable(PicTable) || !IsCatalogueView(ChapterView))
-        return;
-    ResultTable t = GetTable(QStringLiteral(" select * \r\n from ( \r\n select a.*, b.Pic \r\n from ")
-                                 + table->table + QStringLiteral(" a left join ") + PicTable + QStringLiteral(" b \r\n")
-                                 + QStringLiteral(" on a.PicName = b.PicName \r\n where a.id = ? \r\n")
-                                 + QStringLiteral("       ) c, ") + ChapterView + QStringLiteral(" d \r\n")
-                                 + QStringLiteral(" where c.ChapterID = d.ID \r\n"),
-                             kDataFile, {FTestID.toLongLong()});
+    ResultTable t = QuestionRow(CurrentTableName, FTestID, FCardCar, true);
     if (t.Eof())
         return;
 
-    lblUserAnswer->clear();
-    for (QWidget *w : {static_cast<QWidget *>(btnA), static_cast<QWidget *>(btnB), static_cast<QWidget *>(btnC),
-                       static_cast<QWidget *>(btnD), static_cast<QWidget *>(btnRight), static_cast<QWidget *>(btnWrong),
-                       static_cast<QWidget *>(imgRight), static_cast<QWidget *>(imgWrong)})
+    // A focused answer button that this question hides hands the focus to
+    // the buttons this question shows.
+    QWidget *focused = QApplication::focusWidget();
+    const QList<QWidget *> answerButtons{btnA, btnB, btnC, btnD, btnRight, btnWrong};
+    for (QWidget *w : answerButtons)
         w->hide();
+    imgRight->hide();
+    imgWrong->hide();
     btnSelectedOK->setEnabled(false);
+    for (QPushButton *b : {btnShowAnswer, btnPre, btnNext})
+        b->setEnabled(true);
     setAnalysisVisible(btnShowAnswer->text() == QStringLiteral("隐试题分析"));
 
     FSpecialID = t.FieldAsString(QStringLiteral("SpecialID"));
@@ -409,31 +191,48 @@ void TfrmMain::ShowTest()
         btnRight->show();
         btnWrong->show();
     }
+    if (answerButtons.contains(focused) && !focused->isVisible())
+        (FTestType == 3 ? btnRight : btnA)->setFocus(Qt::OtherFocusReason);
 
     const QString picName = t.FieldAsString(QStringLiteral("PicName"));
     if (picName.toLower().contains(QLatin1String("jpg"))) {
-        imgTest->SetPicture(t.FieldAsBlob(QStringLiteral("Pic")), picName);
         imgTest->setStretch(true);
+        imgTest->SetPicture(t.FieldAsBlob(QStringLiteral("Pic")), picName);
     } else if (picName.toLower().contains(QLatin1String("gif"))) {
         imgTest->SetPicture(t.FieldAsBlob(QStringLiteral("Pic")), picName);
     } else {
         imgTest->Clear();
     }
+    imgTest->setVisible(imgTest->HasPicture());
+    reserveQuestionRoom();
 
-    lblAnswer->setText(FAnswer);
-    lblUserAnswer->setText(FUserAnswer);
+    setAnswerTexts(FUserAnswer, FAnswer);
     if (!FUserAnswer.isEmpty())
         (FUserAnswer == FAnswer ? imgRight : imgWrong)->show();
     memAnalysis->setPlainText(QStringLiteral("【试题分析】\n") + t.FieldAsString(QStringLiteral("Analysis")));
     memAnalysis->verticalScrollBar()->setValue(0);
     const QString isWrong = t.FieldAsString(QStringLiteral("isWrong")).trimmed();
     btnSetWrong->setEnabled(isWrong == QLatin1String("0") || isWrong.isEmpty());
+    tmPrefetch->start();
+}
+
+void TfrmMain::prefetchNextPicture()
+{
+    if (FCellText.isEmpty() || FTestCount < 2)
+        return;
+    const int next = FIndex >= FTestCount ? 1 : FIndex + 1;
+    const CardCell c = ParseCardCell(CardCellText(sgHide, (next - 1) % 20, (next - 1) / 20));
+    if (c.id.isEmpty())
+        return;
+    ResultTable t = QuestionRow(c.table, c.id, FCardCar, true);
+    if (!t.Eof())
+        PictureBox::Predecode(t.FieldAsBlob(QStringLiteral("Pic")), t.FieldAsString(QStringLiteral("PicName")), imgTest->size());
 }
 
 void TfrmMain::setAnalysisVisible(bool visible)
 {
-    showIf(lblAnswer, visible);
-    showIf(memAnalysis, visible);
+    lblAnswer->setVisible(visible);
+    memAnalysis->setVisible(visible);
     if (visible)
         memAnalysis->raise();
 }
@@ -441,6 +240,8 @@ void TfrmMain::setAnalysisVisible(bool visible)
 void TfrmMain::MoveTest(bool forward)
 {
     if (FCellText.isEmpty()) {
+        if (FTestCount == 0)
+            return;  // an empty run has nothing to move to
         MoveFocus(1);
     } else {
         if (forward)
@@ -460,36 +261,33 @@ void TfrmMain::AnswerTest(const QString &key)
         return;
     SaveLastTestID();
     const int kind = FTestType;
-    if (kind == 1 || kind == 3)
-        lblUserAnswer->setText(key);
-    else
-        lblUserAnswer->setText(ToggleChoice(lblUserAnswer->text(), key));
+    const QString selection = kind == 2 ? ToggleChoice(lblUserAnswer->text(), key) : key;
+    setAnswerTexts(selection, FAnswer);
     if (kind != 2 || key == QLatin1String("OK")) {
-        const bool right = lblUserAnswer->text() == lblAnswer->text();
+        const bool right = selection == FAnswer;
         imgRight->setVisible(right);
         imgWrong->setVisible(!right);
     }
     if (kind == 2 && key != QLatin1String("OK"))
         return;
 
-    const QString newAnswer = lblUserAnswer->text();
-    const bool right = newAnswer == lblAnswer->text();
+    const bool right = selection == FAnswer;
     const QString id = FTestID;
     const QString table = CurrentTableName;
     if (right) {
         setAnalysisVisible(false);
         btnShowAnswer->setText(QStringLiteral("显试题分析"));
     } else {
-        showIf(lblAnswer, Config.AutoAnswer);
+        lblAnswer->setVisible(Config.AutoAnswer);
         btnShowAnswer->setText(Config.AutoAnswer ? QStringLiteral("隐试题分析") : QStringLiteral("显试题分析"));
-        showIf(memAnalysis, Config.AutoAnalysis);
+        memAnalysis->setVisible(Config.AutoAnalysis);
         if (Config.AutoAnalysis)
             memAnalysis->raise();
         btnShowAnswer->setText(Config.AutoAnalysis ? QStringLiteral("隐试题分析") : QStringLiteral("显试题分析"));
         btnSetWrong->setEnabled(false);
     }
     // The answer is recorded in the card even when a flag update fails.
-    const QString cell = ReplaceCardAnswer(FCellText, FUserAnswer, FUserScore, newAnswer,
+    const QString cell = ReplaceCardAnswer(FCellText, FUserAnswer, FUserScore, selection,
                                            right ? QStringLiteral("1") : QStringLiteral("0"));
     WriteCurrentCell(sgShow, sgHide, cell);
     FCellText = cell;
@@ -625,6 +423,9 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     // The card's columns follow the card's own width, after the layout has settled.
     if (watched == sgShow && event->type() == QEvent::Resize)
         spreadCardColumns();
+    // The picture keeps its place as the question area moves and resizes.
+    if (watched == pnlQuestion && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placePicture();
     // The window sees keys before its controls.
     if (const int key = PreviewedKey(this, watched, event); key && FormKeyPress(key, QString()))
         return true;

@@ -11,7 +11,17 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+namespace {
+
+// The dialogs' client size as designed, and room for a window frame.
+constexpr QSize kDesignSize(494, 372);
+constexpr QSize kFrameAllowance(16, 40);
+
+}  // namespace
 
 void LoadCheckList(QListWidget *list, const QString &view, const QString &order)
 {
@@ -34,9 +44,9 @@ void StartRun(const PracticeRun &run)
 {
     if (!frmMain)
         return;
-    frmMain->ShowCartTitle();
-    frmMain->setStringGridContent(run.sql, run.params);
-    frmMain->questionBox()->setTitle(frmMain->questionBox()->title() + run.suffix);
+    // The loader refreshes the title line and appends the suffix once the card
+    // holds the run, so a failed query leaves card and title as they were.
+    frmMain->setStringGridContent(run.sql, run.params, run.suffix);
 }
 
 bool ResetGroupFlags(int kind, const QString &question)
@@ -56,11 +66,21 @@ PracticeDialog::PracticeDialog(const QString &caption, const QString &name, QWid
 {
     setObjectName(name);
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    resize(494, 372);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kDesignSize);
     auto *layout = new QVBoxLayout(this);
-    m_body = new QVBoxLayout;
-    layout->addLayout(m_body, 1);
+    // On a screen smaller than the dialog the body scrolls; the buttons stay.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *content = new QWidget(scroll);
+    m_body = new QVBoxLayout(content);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
     auto *buttons = new QHBoxLayout;
     btnOrder = new QPushButton(QStringLiteral("顺序练习"), this);
     btnOrder->setObjectName(QStringLiteral("btnOrder"));
@@ -80,6 +100,23 @@ void PracticeDialog::StartPractice(bool ordered)
     StartRun(BuildRun(ordered));
     AfterStart();
     close();
+}
+
+void PracticeDialog::showEvent(QShowEvent *event)
+{
+    // A fixed border: the design size, cut to the screen it opens on.
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        setFixedSize(std::min(kDesignSize.width(), area.width() - kFrameAllowance.width()),
+                     std::min(kDesignSize.height(), area.height() - kFrameAllowance.height()));
+        // Centred on the main window, inside the screen.
+        QRect r(QPoint(), frameGeometry().size().expandedTo(size() + kFrameAllowance));
+        r.moveCenter(parentWidget() ? parentWidget()->window()->frameGeometry().center() : area.center());
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
+        move(r.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 void PracticeDialog::keyPressEvent(QKeyEvent *event)

@@ -20,6 +20,7 @@ protected:
     virtual void AfterStart() {}
     QVBoxLayout *body() const { return m_body; }
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QVBoxLayout *m_body;

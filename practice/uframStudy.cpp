@@ -11,7 +11,6 @@
 #include "AHelper/GlobalHelper.h"
 #include "settings/NavTree.h"
 
-#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,20 +19,14 @@ TframStudy::TframStudy(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("framStudy"));
     tvFunction = NewNavTree(this, {QStringLiteral("顺序练习"), QStringLiteral("随机练习"), QStringLiteral("未做习题"),
                                    QStringLiteral("章节练习"), QStringLiteral("专项练习"), QStringLiteral("错题练习"),
-                                   QStringLiteral("全真模拟")});
+                                   QStringLiteral("全真模拟")},
+                            /*emptyAreaRunsCurrent=*/true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tvFunction);
-    // Any click in the tree runs the selected entry, also one below the entries.
-    tvFunction->viewport()->installEventFilter(this);
-}
-
-bool TframStudy::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == tvFunction->viewport() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        RunAction([this] { tvFunctionClick(); });
-    return QWidget::eventFilter(watched, event);
+    // Each activation runs the selected entry once: a click on it or below the
+    // entries, Enter or Space.
+    connect(tvFunction, &QTreeWidget::itemClicked, this, [this] { RunAction([this] { tvFunctionClick(); }); });
 }
 
 void TframStudy::RunEntry(const QString &caption)

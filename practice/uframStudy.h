@@ -14,9 +14,6 @@ public:
     // Selects the entry with this caption and runs it, as a click would.
     void RunEntry(const QString &caption);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QTreeWidget *tvFunction;
 };

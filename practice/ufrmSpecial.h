@@ -15,7 +15,9 @@ public:
 protected:
     PracticeRun BuildRun(bool ordered) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static constexpr int kRowHeight = 45;
     QListWidget *lst1;
 };

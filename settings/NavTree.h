@@ -5,5 +5,8 @@ class QTreeWidget;
 class QWidget;
 
 // The read-only tree of a navigation frame: one top-level node per text,
-// no root lines, named "tvFunction".
-QTreeWidget *NewNavTree(QWidget *parent, const QStringList &nodes);
+// no root lines, named "tvFunction". It reports each activation once as
+// itemClicked: a click on an entry, Enter or Space on the current entry; the
+// second click of a double-click is no new activation. With
+// emptyAreaRunsCurrent, a click below the entries activates the current entry.
+QTreeWidget *NewNavTree(QWidget *parent, const QStringList &nodes, bool emptyAreaRunsCurrent = false);

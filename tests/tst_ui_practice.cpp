@@ -113,9 +113,10 @@ private slots:
         QCOMPARE(frmMain->currentIndex(), 1);
         QVERIFY(mainControl<QLabel>("lblQuestion")->text().startsWith(QStringLiteral("1. tb_km1_chapter1 第1题")));
         QVERIFY(env.dialogs.confirms.isEmpty());
-        // The caption is the title line alone, so answering now saves no position.
+        QCOMPARE(frmMain->questionBox()->title(), QStringLiteral("【小车类科目一 C1/C2/C3/C4】题库共 16 题"));
+        // The start-up list is the group's sequential list: answering moves its place.
         frmMain->AnswerTest(QStringLiteral("对"));
-        QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("LastTestID1"), -5, env.configFile()), -5);
+        QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("LastTestID1"), -5, env.configFile()), 1);
     }
 
     void resumeOffer_data()
@@ -125,10 +126,11 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("savedAfter");
+        // An accepted offer keeps the saved place until the next answer moves it.
         QTest::newRow("10 is not offered") << 10 << true << false << 1 << 10;
-        QTest::newRow("11 accepted") << 11 << true << true << 11 << 0;
+        QTest::newRow("11 accepted") << 11 << true << true << 11 << 11;
         QTest::newRow("11 declined") << 11 << false << true << 1 << 11;
-        QTest::newRow("beyond the list resumes at its end") << 99 << true << true << 16 << 0;
+        QTest::newRow("beyond the list resumes at its end") << 99 << true << true << 16 << 99;
     }
     void resumeOffer()
     {
@@ -473,6 +475,23 @@ private slots:
         combo->setCurrentIndex(0);
         QVERIFY(!frmMain->findChild<QTimer *>(QStringLiteral("tmAutoNext"))->isActive());
         QVERIFY(!label->isVisibleTo(frmMain));
+    }
+
+    void everySkinKeepsTheQuestionFontSize()
+    {
+        TestEnv env;
+        QVERIFY(AppSettings::WriteInt(QStringLiteral("FontSize"), 30));
+        startProgram(env);
+        QLabel *question = mainControl<QLabel>("lblQuestion");
+        QCOMPARE(question->font().pointSize(), 30);
+        frmMain->navBar()->openItem(11);
+        auto *tree = frmMain->navBar()->openFrame()->findChild<QTreeWidget *>();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            tree->setCurrentItem(tree->topLevelItem(i));
+            emit tree->itemClicked(tree->topLevelItem(i), 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(question->font().pointSize(), 30);
+        }
     }
 
     void readAloudSpeaksEachQuestionAndFailsOverToOff()
