@@ -190,6 +190,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     AppSettings::WriteInt(QStringLiteral("CurrentCar"), CurrentCar);
+    SavePlaceNow();
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         QApplication::closeAllWindows();

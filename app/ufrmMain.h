@@ -41,7 +41,12 @@ public:
     void setStringGridContent(const QString &query, const QVariantList &params = {}, const QString &suffix = QString());
     void MoveFocus(int n);
     void GetCellText(int column, int row);
+    // Records the current number as the sequential place of the card's group
+    // when the card holds that group's sequential list. The settings file is
+    // written at most once a second (a write waits for the disk), and at
+    // once before another list is loaded and when the window closes.
     void SaveLastTestID();
+    void SavePlaceNow();
     // Question display and answering.
     void ShowTest();
     void MoveTest(bool forward);
@@ -93,6 +98,8 @@ private:
     void imgTestClick();
     bool FormKeyPress(int key, const QString &text);
     void setAnalysisVisible(bool visible);
+    void showAnalysisMemo(bool visible);
+    void fillAnalysis();
     void spreadCardColumns();
     void playAnswerSound(bool right);
 
@@ -124,6 +131,7 @@ private:
     QTextEdit *memAnalysis = nullptr;
     QTimer *tmAutoNext = nullptr;
     QTimer *tmPrefetch = nullptr;
+    QTimer *tmSavePlace = nullptr;
     SoundPlayer *FSound = nullptr;
 
     // The card and the current question.
@@ -131,9 +139,12 @@ private:
     int FIndex = 0;
     QString FCellText, FTestID, FUserAnswer, FUserScore;
     QString FSpecialID, FAnswer;
+    QString FAnalysis;  // the analysis memo's text for the question shown
     int FTestType = 0;
     bool FIsAutoSetIsWrongFalse = false;
     bool FLoading = false;
     int FCardCar = 0;
     bool FCardIsSequential = false;
+    int FPlaceToSave = -1;  // a sequential place not yet written
+    int FPlaceCar = 0;
 };

@@ -46,6 +46,14 @@ ResultTable QuestionRow(const QString &tableName, const QString &id, int cardCar
                     kDataFile, {id.toLongLong()});
 }
 
+// Shows or hides a control only when that changes something: every change
+// repaints and posts work to the event loop.
+void setShown(QWidget *w, bool visible)
+{
+    if (w->isHidden() == visible)
+        w->setVisible(visible);
+}
+
 }  // namespace
 
 // ---- Answer card -------------------------------------------------------
@@ -57,6 +65,7 @@ void TfrmMain::setStringGridContent(const QString &query, const QVariantList &pa
     FLoading = true;
     struct Reset { bool &flag; ~Reset() { flag = false; } } reset{FLoading};
 
+    SavePlaceNow();
     QString sql = query;
     QVariantList values = params;
     if (sql.trimmed().isEmpty()) {
@@ -115,8 +124,22 @@ void TfrmMain::GetCellText(int column, int row)
 void TfrmMain::SaveLastTestID()
 {
     // Only a group's own sequential list moves that group's place.
-    if (FCardIsSequential)
-        AppSettings::WriteInt(AppSettings::LastTestIdKey(FCardCar), FIndex);
+    if (!FCardIsSequential)
+        return;
+    FPlaceToSave = FIndex;
+    FPlaceCar = FCardCar;
+    if (!tmSavePlace->isActive())
+        tmSavePlace->start();
+}
+
+void TfrmMain::SavePlaceNow()
+{
+    if (tmSavePlace)
+        tmSavePlace->stop();
+    if (FPlaceToSave < 0)
+        return;
+    AppSettings::WriteInt(AppSettings::LastTestIdKey(FPlaceCar), FPlaceToSave);
+    FPlaceToSave = -1;
 }
 
 // ---- Showing and answering ----------------------------------------------
@@ -139,6 +162,7 @@ void TfrmMain::ClearQuestion(const QString &message)
     setAnswerTexts(QString(), QString());
     btnShowAnswer->setText(QStringLiteral("显试题分析"));
     setAnalysisVisible(false);
+    FAnalysis.clear();
     memAnalysis->clear();
     imgTest->Clear();
     imgTest->hide();
@@ -157,10 +181,6 @@ void TfrmMain::ShowTest()
     // the buttons this question shows.
     QWidget *focused = QApplication::focusWidget();
     const QList<QWidget *> answerButtons{btnA, btnB, btnC, btnD, btnRight, btnWrong};
-    for (QWidget *w : answerButtons)
-        w->hide();
-    imgRight->hide();
-    imgWrong->hide();
     btnSelectedOK->setEnabled(false);
     for (QPushButton *b : {btnShowAnswer, btnPre, btnNext})
         b->setEnabled(true);
@@ -182,15 +202,12 @@ void TfrmMain::ShowTest()
     gbAnswerArea->setTitle(caption);
 
     FTestType = QuestionKind(FSpecialID);
-    if (FTestType == 1 || FTestType == 2)
-        for (QPushButton *b : {btnA, btnB, btnC, btnD})
-            b->show();
-    if (FTestType == 2)
-        btnSelectedOK->setEnabled(true);
-    if (FTestType == 3) {
-        btnRight->show();
-        btnWrong->show();
-    }
+    const bool choice = FTestType == 1 || FTestType == 2;
+    for (QPushButton *b : {btnA, btnB, btnC, btnD})
+        setShown(b, choice);
+    setShown(btnRight, FTestType == 3);
+    setShown(btnWrong, FTestType == 3);
+    btnSelectedOK->setEnabled(FTestType == 2);
     if (answerButtons.contains(focused) && !focused->isVisible())
         (FTestType == 3 ? btnRight : btnA)->setFocus(Qt::OtherFocusReason);
 
@@ -203,14 +220,14 @@ void TfrmMain::ShowTest()
     } else {
         imgTest->Clear();
     }
-    imgTest->setVisible(imgTest->HasPicture());
+    setShown(imgTest, imgTest->HasPicture());
     reserveQuestionRoom();
 
     setAnswerTexts(FUserAnswer, FAnswer);
-    if (!FUserAnswer.isEmpty())
-        (FUserAnswer == FAnswer ? imgRight : imgWrong)->show();
-    memAnalysis->setPlainText(QStringLiteral("【试题分析】\n") + t.FieldAsString(QStringLiteral("Analysis")));
-    memAnalysis->verticalScrollBar()->setValue(0);
+    setShown(imgRight, !FUserAnswer.isEmpty() && FUserAnswer == FAnswer);
+    setShown(imgWrong, !FUserAnswer.isEmpty() && FUserAnswer != FAnswer);
+    FAnalysis = QStringLiteral("【试题分析】\n") + t.FieldAsString(QStringLiteral("Analysis"));
+    fillAnalysis();
     const QString isWrong = t.FieldAsString(QStringLiteral("isWrong")).trimmed();
     btnSetWrong->setEnabled(isWrong == QLatin1String("0") || isWrong.isEmpty());
     tmPrefetch->start();
@@ -231,10 +248,26 @@ void TfrmMain::prefetchNextPicture()
 
 void TfrmMain::setAnalysisVisible(bool visible)
 {
-    lblAnswer->setVisible(visible);
-    memAnalysis->setVisible(visible);
-    if (visible)
+    setShown(lblAnswer, visible);
+    showAnalysisMemo(visible);
+}
+
+void TfrmMain::showAnalysisMemo(bool visible)
+{
+    setShown(memAnalysis, visible);
+    if (visible) {
         memAnalysis->raise();
+        fillAnalysis();
+    }
+}
+
+void TfrmMain::fillAnalysis()
+{
+    // The memo is filled when it shows: most questions are answered without it.
+    if (memAnalysis->isHidden() || memAnalysis->toPlainText() == FAnalysis)
+        return;
+    memAnalysis->setPlainText(FAnalysis);
+    memAnalysis->verticalScrollBar()->setValue(0);
 }
 
 void TfrmMain::MoveTest(bool forward)
@@ -265,8 +298,8 @@ void TfrmMain::AnswerTest(const QString &key)
     setAnswerTexts(selection, FAnswer);
     if (kind != 2 || key == QLatin1String("OK")) {
         const bool right = selection == FAnswer;
-        imgRight->setVisible(right);
-        imgWrong->setVisible(!right);
+        setShown(imgRight, right);
+        setShown(imgWrong, !right);
     }
     if (kind == 2 && key != QLatin1String("OK"))
         return;
@@ -278,11 +311,9 @@ void TfrmMain::AnswerTest(const QString &key)
         setAnalysisVisible(false);
         btnShowAnswer->setText(QStringLiteral("显试题分析"));
     } else {
-        lblAnswer->setVisible(Config.AutoAnswer);
+        setShown(lblAnswer, Config.AutoAnswer);
         btnShowAnswer->setText(Config.AutoAnswer ? QStringLiteral("隐试题分析") : QStringLiteral("显试题分析"));
-        memAnalysis->setVisible(Config.AutoAnalysis);
-        if (Config.AutoAnalysis)
-            memAnalysis->raise();
+        showAnalysisMemo(Config.AutoAnalysis);
         btnShowAnswer->setText(Config.AutoAnalysis ? QStringLiteral("隐试题分析") : QStringLiteral("显试题分析"));
         btnSetWrong->setEnabled(false);
     }

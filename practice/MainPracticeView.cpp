@@ -140,6 +140,7 @@ void TfrmMain::buildPracticeView(QWidget *host)
     memAnalysis->setObjectName(QStringLiteral("memAnalysis"));
     memAnalysis->setAccessibleName(QStringLiteral("试题分析"));
     memAnalysis->setReadOnly(true);
+    memAnalysis->setUndoRedoEnabled(false);
     memAnalysis->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     memAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memAnalysis->hide();
@@ -162,6 +163,10 @@ void TfrmMain::buildPracticeView(QWidget *host)
     tmPrefetch->setSingleShot(true);
     tmPrefetch->setInterval(0);
     connect(tmPrefetch, &QTimer::timeout, this, [this] { RunAction([this] { prefetchNextPicture(); }); });
+    tmSavePlace = new QTimer(this);
+    tmSavePlace->setSingleShot(true);
+    tmSavePlace->setInterval(1000);
+    connect(tmSavePlace, &QTimer::timeout, this, &TfrmMain::SavePlaceNow);
     FSound = new SoundPlayer(this);
     qApp->installEventFilter(this);
 }

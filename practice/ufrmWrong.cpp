@@ -44,6 +44,9 @@ TfrmWrong::TfrmWrong(QWidget *parent) : PracticeDialog(QStringLiteral("错题练
 void TfrmWrong::showEvent(QShowEvent *event)
 {
     PracticeDialog::showEvent(event);
+    // The box shows whether the switch is on now.
+    if (frmMain)
+        cbAutoSetIsWrongFalse->setChecked(frmMain->autoWrongClear());
     RunAction([this] { ShowWrongCount(); });
 }
 
@@ -72,6 +75,7 @@ PracticeRun TfrmWrong::BuildRun(bool ordered)
 
 void TfrmWrong::AfterStart()
 {
-    if (cbAutoSetIsWrongFalse->isChecked() && frmMain)
-        frmMain->setAutoWrongClear(true);
+    // The box is the switch: a run started with it unticked turns it off again.
+    if (frmMain)
+        frmMain->setAutoWrongClear(cbAutoSetIsWrongFalse->isChecked());
 }

@@ -1,5 +1,6 @@
 #include "practice/SoundPlayer.h"
 
+#include <QSoundEffect>
 #include <QtEndian>
 #include <QtTest>
 
@@ -31,6 +32,30 @@ private slots:
         QCOMPARE(u32(24), quint32(16000));   // samples per second
         QCOMPARE(u16(34), quint16(16));      // bits per sample
         QVERIFY(f.size() > 16000 / 4);       // at least a quarter of a second of sound
+    }
+
+    void aNewClipStopsTheOnePlaying()
+    {
+        SoundPlayer player;
+        auto effectFor = [&player](const char *file) -> QSoundEffect * {
+            for (QSoundEffect *e : player.findChildren<QSoundEffect *>())
+                if (e->source().toString().endsWith(QLatin1String(file)))
+                    return e;
+            return nullptr;
+        };
+        player.Play(QStringLiteral("Child_Right"));
+        QSoundEffect *right = effectFor("CHILD_RIGHT");
+        QVERIFY(right);
+        QTRY_VERIFY(right->isPlaying());
+        player.Play(QStringLiteral("chinese_wrong"));
+        QSoundEffect *wrong = effectFor("CHINESE_WRONG");
+        QVERIFY(wrong);
+        QVERIFY(!right->isPlaying());
+        QTRY_VERIFY(wrong->isPlaying());
+        // No clip (an answer-sound setting outside 0..3) stops what plays.
+        player.Play(SoundPlayer::ClipFor(7, true));
+        QVERIFY(!wrong->isPlaying());
+        QVERIFY(!right->isPlaying());
     }
 
     void clipsAreFoundWhateverTheCase()

@@ -82,6 +82,45 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("成绩统计"));
     }
 
+    void navItemsOpenAndCloseByAccessibleActionKeysAndPointer()
+    {
+        TestEnv env;
+        startProgram();
+        NavBar *bar = frmMain->navBar();
+        QToolButton *title = bar->titleButton(3);
+        // What a screen reader's "activate" does.
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(title)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(!actions->actionNames().isEmpty());
+        const QString activate = actions->actionNames().first();
+        actions->doAction(activate);
+        QCOMPARE(bar->openTag(), 3);
+        QVERIFY(bar->openFrame());
+        actions->doAction(activate);
+        QCOMPARE(bar->openTag(), 0);
+        // Space and Enter on the focused title.
+        frmMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frmMain));
+        title->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), title);
+        QTest::keyClick(title, Qt::Key_Space);
+        QCOMPARE(bar->openTag(), 3);
+        QTest::keyClick(title, Qt::Key_Return);
+        QCOMPARE(bar->openTag(), 0);
+        QTest::keyClick(title, Qt::Key_Enter);
+        QCOMPARE(bar->openTag(), 3);
+        QVERIFY(title->isChecked());
+        // The open frame's entries come right after its title in the Tab order.
+        QTest::keyClick(title, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bar->openFrame()->findChild<QTreeWidget *>());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bar->titleButton(4));
+        // The pointer opens another item, closing this one.
+        QTest::mouseClick(bar->titleButton(5), Qt::LeftButton);
+        QCOMPARE(bar->openTag(), 5);
+        QVERIFY(!title->isChecked());
+    }
+
     void hiddenToolsItem_data()
     {
         QTest::addColumn<QString>("value");
