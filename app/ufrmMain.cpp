@@ -12,11 +12,14 @@
 #include "AHelper/SqliteHelper.h"
 #include "settings/Skins.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -139,8 +142,30 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (FShown)
         return;
     FShown = true;
+    fitToScreen();
     // The show step runs once the window is on screen, like the first show of a form.
     QTimer::singleShot(0, this, [this] { RunAction([this] { FormShow(); }); });
+}
+
+void TfrmMain::fitToScreen()
+{
+    // On a screen smaller than the design size the window takes the screen
+    // and its content scrolls.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        frame = QSize(16, 40);  // not known yet: an ordinary title bar and border
+    const QSize room = area.size() - frame;
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    QRect r = frameGeometry();
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
+    if (r.topLeft() != frameGeometry().topLeft())
+        move(r.topLeft());
 }
 
 void TfrmMain::FormShow()

@@ -82,6 +82,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void fitToScreen();
     void buildPracticeView(QWidget *host);
     void buildAnswerArea();
     void ClearQuestion(const QString &message);
