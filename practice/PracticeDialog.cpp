@@ -100,6 +100,9 @@ void PracticeDialog::StartPractice(bool ordered)
     StartRun(BuildRun(ordered));
     AfterStart();
     close();
+    // The keys answer the run at once: the main window takes the keyboard back.
+    if (frmMain && frmMain->isVisible())
+        frmMain->activateWindow();
 }
 
 void PracticeDialog::showEvent(QShowEvent *event)

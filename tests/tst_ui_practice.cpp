@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -717,6 +718,68 @@ private slots:
         QTest::keyClick(target, Qt::Key_C);  // question 2: single choice
         QCOMPARE(cell(2), QStringLiteral("2{2}[C]【0】《tb_km1_chapter1》"));
         QCOMPARE(QApplication::focusWidget(), target);
+    }
+
+    void aWholeRunWithTheKeyboardAlone()
+    {
+        TestEnv env;
+        startProgram(env);
+        Config.AutoNext = false;
+        frmMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frmMain));
+        // Tab from wherever the focus is, each stop a visible control of the active window.
+        auto tabTo = [](auto reached) {
+            for (int i = 0; i < 60; ++i) {
+                QWidget *w = QApplication::focusWidget();
+                QVERIFY(w);
+                if (reached(w))
+                    return;
+                QVERIFY2(w->isVisible() && w->window() == QApplication::activeWindow(), qPrintable(w->objectName()));
+                QTest::keyClick(w, Qt::Key_Tab);
+            }
+            QFAIL("Tab never reached the control");
+        };
+        if (!QApplication::focusWidget())
+            QTest::keyClick(frmMain, Qt::Key_Tab);
+        QToolButton *car = frmMain->navBar()->titleButton(1);
+        tabTo([car](QWidget *w) { return w == car; });
+        QTest::keyClick(car, Qt::Key_Space);
+        QCOMPARE(frmMain->navBar()->openTag(), 1);
+        QTest::keyClick(car, Qt::Key_Tab);
+        auto *tree = qobject_cast<QTreeWidget *>(QApplication::focusWidget());
+        QVERIFY(tree);
+        while (tree->currentItem()->text(0) != QStringLiteral("章节练习")) {
+            QTreeWidgetItem *before = tree->currentItem();
+            QTest::keyClick(tree, Qt::Key_Down);
+            QVERIFY(tree->currentItem() != before);
+        }
+        QTest::keyClick(tree, Qt::Key_Return);
+        QTRY_VERIFY(frmChapter->isActiveWindow());
+        // Tick the second chapter and start the ordered run, keys only.
+        tabTo([](QWidget *w) { return w == frmChapter->list(); });
+        QTest::keyClick(frmChapter->list(), Qt::Key_Down);
+        QTest::keyClick(frmChapter->list(), Qt::Key_Space);
+        QCOMPARE(frmChapter->list()->currentRow(), 1);
+        QCOMPARE(frmChapter->list()->item(1)->checkState(), Qt::Checked);
+        tabTo([](QWidget *w) { return w->objectName() == QLatin1String("btnOrder"); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(!frmChapter->isVisible());
+        QTRY_VERIFY(frmMain->isActiveWindow());
+        QVERIFY(frmMain->questionBox()->title().contains(QStringLiteral("章节练习")));
+        QVERIFY(questionText().contains(QStringLiteral("tb_km1_chapter2")));
+        // Answer and move on from whatever has the focus now.
+        const QString first = cell(1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QVERIFY(cell(1) != first);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(frmMain->currentIndex(), 2);
+        QVERIFY(questionText().startsWith(QStringLiteral("2. ")));
+        // The answer card is reached with Tab and its arrows move the question.
+        auto *card = mainControl<QTableWidget>("sgShow");
+        tabTo([card](QWidget *w) { return w == card; });
+        QTest::keyClick(card, Qt::Key_Right);
+        QCOMPARE(frmMain->currentIndex(), 3);
+        QVERIFY(questionText().startsWith(QStringLiteral("3. ")));
     }
 
     void tabLeavesTheCardAndArrowsMoveWithinIt()
