@@ -592,6 +592,29 @@ private slots:
         QTRY_COMPARE(AppSettings::ReadInt(QStringLiteral("LastTestID1")), 13);
     }
 
+    void aPendingPlaceIsWrittenBeforeItCouldBeLost_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("the window closes") << "close";
+        QTest::newRow("another list loads") << "random";
+    }
+    void aPendingPlaceIsWrittenBeforeItCouldBeLost()
+    {
+        QFETCH(QString, then);
+        TestEnv env;
+        startProgram(env);
+        Config.AutoNext = false;
+        showQuestion(7);
+        frmMain->AnswerTest(QStringLiteral("A"));
+        // Not yet on disk: the write waits a second.
+        QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("LastTestID1"), -5, env.configFile()), -5);
+        if (then == QLatin1String("close"))
+            frmMain->close();
+        else
+            runEntry(1, QStringLiteral("随机练习"));
+        QCOMPARE(ReadIniInteger(QStringLiteral("Main"), QStringLiteral("LastTestID1"), -5, env.configFile()), 7);
+    }
+
     void anotherGroupsEntryLeavesTheCardsPlaceTitleAndChapters()
     {
         TestEnv env;
