@@ -165,21 +165,31 @@ void suppliedBank()
     // caches; the next 5,000 must not grow.
     Config.Sound = 0;
     frmMain->setStringGridContent(QString());
-    for (int i = 0; i < 1000; ++i) {
+    auto answer = [](int i) {
         frmMain->AnswerTest(someAnswer(i));
         frmMain->MoveTest(true);
         idle();
-    }
+    };
+    for (int i = 0; i < 1000; ++i)
+        answer(i);
     const long settled = residentKb();
+    // The database's page cache fills until every question has been read
+    // once: with more than 1,000 questions in the group, part of the growth
+    // below is that, which the figure after one whole pass leaves out.
+    long afterPass = settled;
+    const int pass = std::max(1000, frmMain->testCount());
     for (int i = 0; i < 5000; ++i) {
-        frmMain->AnswerTest(someAnswer(i));
-        frmMain->MoveTest(true);
-        idle();
+        answer(i);
+        if (1000 + i + 1 == pass)
+            afterPass = residentKb();
     }
     const long after = residentKb();
     std::printf("supplied bank: resident memory after 1,000 answers %ld KB, after 6,000 %ld KB: growth %+ld KB over 5,000 "
                 "answers (target < 1024 KB)\n",
                 settled, after, after - settled);
+    std::printf("supplied bank: resident memory after one pass over the group (%d answers) %ld KB: growth %+ld KB over "
+                "the next %d answers\n",
+                pass, afterPass, after - afterPass, 6000 - pass);
     DestroyForms();
 }
 
