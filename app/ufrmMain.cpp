@@ -4,6 +4,7 @@
 #include "app/NavIcons.h"
 #include "app/PictureBox.h"
 #include "app/FrameFactory.h"
+#include "bank/WindowFit.h"
 #include "exam/ufrmTesting.h"
 #include "AHelper/AppSettings.h"
 #include "AHelper/ClearMemoryHelper.h"
@@ -12,14 +13,11 @@
 #include "AHelper/SqliteHelper.h"
 #include "settings/Skins.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -151,21 +149,7 @@ void TfrmMain::fitToScreen()
 {
     // On a screen smaller than the design size the window takes the screen
     // and its content scrolls.
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QSize frame = frameGeometry().size() - size();
-    if (frame.width() <= 0 && frame.height() <= 0)
-        frame = QSize(16, 40);  // not known yet: an ordinary title bar and border
-    const QSize room = area.size() - frame;
-    if (width() > room.width() || height() > room.height())
-        resize(size().boundedTo(room));
-    QRect r = frameGeometry();
-    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
-    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
-    if (r.topLeft() != frameGeometry().topLeft())
-        move(r.topLeft());
+    FitToScreen(this);
 }
 
 void TfrmMain::FormShow()
