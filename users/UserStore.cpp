@@ -1,5 +1,7 @@
 #include "users/UserStore.h"
 #include "AHelper/SqliteHelper.h"
+#include "AHelper/GlobalHelper.h"
+#include "record/LearnerRecord.h"
 #include "users/PasswordHash.h"
 
 namespace {
@@ -161,6 +163,12 @@ bool DeleteUserWithScores(const QString &id)
         return false;
     if (!ExecSQL(QStringLiteral(" delete from tb_score \r\n where UserID = ? \r\n"), kDataFile, {idValue(id)}))
         return false;
+    try {
+        Records().DeleteRecordOf(idValue(id).toLongLong());
+    } catch (const SqlError &e) {
+        ShowError(e.text());
+        return false;
+    }
     transaction.Commit();
     return true;
 }

@@ -59,6 +59,7 @@ QString chapterSource(const ChapterTable &t, int chapterId, int count)
         const int kind = (i - 1) % cycle;  // 0 E, 1 C, 2 D
         const bool picture = t.table == QLatin1String("tb_km1_chapter2") && i % 2 == 0;
         const bool animation = t.table == QLatin1String("tb_km1_chapter2") && i == 3;
+        out << "uid: " << UidPrefix(t.table) << "-" << QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) << "\n";
         out << "q: " << t.table << " 第" << i << "题\n";
         QString special;
         if (kind == 0) {

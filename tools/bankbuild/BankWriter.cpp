@@ -4,7 +4,11 @@
 #include "tools/bankbuild/Pictures.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/Sqlite/Database.h"
+#include "record/LearnerSchema.h"
+#include "record/PaperBlueprint.h"
 #include "users/PasswordHash.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +21,7 @@ namespace {
 
 const QString kColumns = QStringLiteral(
     "id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, Answer, Analysis, PicName, "
-    "isWrong, WrongTimes, isDid, TableName");
+    "isWrong, WrongTimes, isDid, TableName, Uid");
 
 const char *const kTopicTitles[18] = {
     "A.文字题", "B.图片题", "C.单选题", "D.多选题", "E.判断题", "F.选对的题", "G.选错的题", "H.手势题", "I.信号灯",
@@ -37,6 +41,15 @@ const SourceChapter &chapterOf(const QVector<SourceChapter> &chapters, const QSt
         if (c.table == table)
             return c;
     throw std::runtime_error(("no source for " + table).toStdString());
+}
+
+// Each field with its length, so that no two different banks hash alike.
+void addToHash(QCryptographicHash &hash, const QStringList &fields)
+{
+    for (const QString &f : fields) {
+        const QByteArray bytes = f.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':' + bytes);
+    }
 }
 
 class Writer
@@ -71,17 +84,14 @@ QString kindCondition(char kind)
     }
 }
 
-QString examView(const CarEntry &car, bool subjectFour)
+QString examView(const CarEntry &car)
 {
-    const QList<QPair<char, int>> parts = subjectFour
-        ? QList<QPair<char, int>>{{'E', 20}, {'C', 20}, {'D', 10}}
-        : QList<QPair<char, int>>{{'E', 40}, {'C', 60}};
     QStringList selects;
     int part = 0;
-    for (const auto &p : parts)
+    for (const PaperPart &p : PaperParts(car.car))
         selects << QStringLiteral("SELECT id, TableName, %4 AS Part FROM (SELECT id, TableName FROM %1 WHERE %2 ORDER BY random() LIMIT %3)")
-                       .arg(car.mainView, kindCondition(p.first))
-                       .arg(p.second)
+                       .arg(car.mainView, kindCondition(p.kind))
+                       .arg(p.count)
                        .arg(++part);
     // The outer ordering makes SQLite 3.15 read the whole compound: without
     // it a plain "select *" of the view stops after the first part.
@@ -120,6 +130,8 @@ void WriteBank(const BankBuildInput &input, const QVector<SourceChapter> &chapte
     db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     Database::Transaction transaction(input.outputPath);
+    // The supplied content's identity: a merge skips a bank it already holds.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
 
     for (const ChapterTable &t : ChapterTables()) {
         const SourceChapter &ch = chapterOf(chapters, t.table);
@@ -137,14 +149,19 @@ void WriteBank(const BankBuildInput &input, const QVector<SourceChapter> &chapte
                     "  isWrong INTEGER NOT NULL DEFAULT 0,\n"
                     "  WrongTimes INTEGER NOT NULL DEFAULT 0,\n"
                     "  isDid INTEGER NOT NULL DEFAULT 0,\n"
-                    "  TableName TEXT NOT NULL DEFAULT '%1')")
+                    "  TableName TEXT NOT NULL DEFAULT '%1',\n"
+                    "  Uid TEXT NOT NULL UNIQUE DEFAULT %3)")
                     .arg(t.table)
-                    .arg(ch.chapterId));
+                    .arg(ch.chapterId)
+                    .arg(LocalUidDefault()));
         int id = 0;
         for (const SourceQuestion &q : ch.questions) {
-            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?)").arg(t.table, kColumns),
+            // A question without a uid (allowed outside the product build) is a local one.
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?)").arg(t.table, kColumns),
                     {++id, ch.chapterId, q.special, q.question, q.optionA, q.optionB, q.optionC, q.optionD, q.answer,
-                     q.analysis, q.pic, t.table});
+                     q.analysis, q.pic, t.table, q.uid.isEmpty() ? NewLocalUid() : q.uid});
+            addToHash(hash, {t.table, QString::number(ch.chapterId), ch.title, q.uid, q.special, q.question, q.optionA,
+                             q.optionB, q.optionC, q.optionD, q.answer, q.analysis, q.pic});
         }
     }
 
@@ -159,9 +176,11 @@ void WriteBank(const BankBuildInput &input, const QVector<SourceChapter> &chapte
         db.exec(QStringLiteral("CREATE TABLE %1 (PicName TEXT PRIMARY KEY, Pic BLOB)").arg(picTable));
         QStringList names = picturesByTable.value(picTable).values();
         names.sort();
-        for (const QString &name : names)
-            db.exec(QStringLiteral("INSERT INTO %1 (PicName, Pic) VALUES (?, ?)").arg(picTable),
-                    {name, BuildPicture(pictureDir, name)});
+        for (const QString &name : names) {
+            const QByteArray picture = BuildPicture(pictureDir, name);
+            db.exec(QStringLiteral("INSERT INTO %1 (PicName, Pic) VALUES (?, ?)").arg(picTable), {name, picture});
+            addToHash(hash, {picTable, name, QString::fromLatin1(QCryptographicHash::hash(picture, QCryptographicHash::Sha256).toHex())});
+        }
     }
 
     db.exec(QStringLiteral(
@@ -194,7 +213,7 @@ void WriteBank(const BankBuildInput &input, const QVector<SourceChapter> &chapte
         db.exec(QStringLiteral("CREATE VIEW %1 AS\n%2").arg(car.mainView, mainParts.join(QStringLiteral("\nUNION ALL "))));
         db.exec(QStringLiteral("CREATE VIEW %1 AS\n%2").arg(car.chapterView, chapterRows.join(QStringLiteral("\nUNION ALL "))));
         db.exec(QStringLiteral("CREATE VIEW %1 AS\n%2").arg(car.specialView, specialRows(car.mainView)));
-        db.exec(examView(car, g.subjectFour));
+        db.exec(examView(car));
         statCar << QStringLiteral("SELECT %1 AS id, %2 AS Title, (SELECT count(*) FROM %3) AS Total")
                        .arg(g.car)
                        .arg(literal(g.title), car.mainView);
@@ -217,6 +236,9 @@ void WriteBank(const BankBuildInput &input, const QVector<SourceChapter> &chapte
     db.exec(QStringLiteral("CREATE VIEW vb_km1_chapter_all AS\n%1").arg(km1All.join(QStringLiteral("\nUNION ALL "))));
     db.exec(QStringLiteral("CREATE VIEW vb_km4_chapter_all AS\n%1").arg(km4All.join(QStringLiteral("\nUNION ALL "))));
     transaction.Commit();
+    EnsureLearnerSchema(input.outputPath);
+    db.exec(QStringLiteral("INSERT INTO tb_meta (Key, Value) VALUES (?, ?)"),
+            {kMetaBankHash, QString::fromLatin1(hash.result().toHex())});
     // Write-ahead logging: every later statement commits with one sync
     // instead of a rollback journal created, synced and deleted each time.
     db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));

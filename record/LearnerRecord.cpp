@@ -1,0 +1,17 @@
+#include "record/LearnerRecord.h"
+#include "record/SqliteLearnerRecord.h"
+
+namespace {
+LearnerRecord *g_record = nullptr;
+}
+
+void SetLearnerRecord(LearnerRecord *record)
+{
+    g_record = record;
+}
+
+LearnerRecord &Records()
+{
+    static SqliteLearnerRecord embedded;
+    return g_record ? *g_record : embedded;
+}
