@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -250,16 +251,28 @@ private slots:
     {
         TestEnv env;
         const QString db = env.dataFile();
+        // Picture questions that share their text, as sign questions do.
+        Sources sources;
+        QStringList c2 = sources.records(QStringLiteral("tb_km1_chapter2"));
+        for (QString &r : c2)
+            r.replace(QRegularExpression(QStringLiteral("q: [^\\n]*")), QStringLiteral("q: 这个标志是何含义？"));
+        sources.setRecords(QStringLiteral("tb_km1_chapter2"), c2);
+        const QString oldBank = sources.build(QStringLiteral("old.dll"));
+        QFile::remove(db);
+        QVERIFY(QFile::copy(oldBank, db));
         // A file without uids, upgraded at start-up and then used.
-        Database::Exec(db, QStringLiteral("CREATE TABLE c AS SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, "
-                                          "Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName FROM tb_km1_chapter1"));
-        Database::Exec(db, QStringLiteral("DROP TABLE tb_km1_chapter1"));
-        Database::Exec(db, QStringLiteral("ALTER TABLE c RENAME TO tb_km1_chapter1"));
+        for (const char *table : {"tb_km1_chapter1", "tb_km1_chapter2"}) {
+            Database::Exec(db, QStringLiteral("CREATE TABLE c AS SELECT id, ChapterID, SpecialID, Question, OptionA, OptionB, OptionC, OptionD, "
+                                              "Answer, Analysis, PicName, isWrong, WrongTimes, isDid, TableName FROM %1").arg(QLatin1String(table)));
+            Database::Exec(db, QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+            Database::Exec(db, QStringLiteral("ALTER TABLE c RENAME TO %1").arg(QLatin1String(table)));
+        }
         for (const char *t : {"tb_answer", "tb_favorite", "tb_meta", "tb_question_retired"})
             Database::Exec(db, QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
         EnsureLearnerSchema(db);
         setFlags(env, QStringLiteral("tb_km1_chapter1"), 1, 1, 2, 0);
         setFlags(env, QStringLiteral("tb_km1_chapter1"), 2, 1, 7, 1);
+        setFlags(env, QStringLiteral("tb_km1_chapter2"), 2, 1, 9, 0);
         const QString legacy1 = field(db, QStringLiteral("SELECT Uid FROM tb_km1_chapter1 WHERE id = 1"));
         const QString legacy2 = field(db, QStringLiteral("SELECT Uid FROM tb_km1_chapter1 WHERE id = 2"));
         QVERIFY(IsLegacyUid(legacy1));
@@ -268,15 +281,16 @@ private slots:
         record.RecordAnswer({3, legacy2, QDateTime::currentDateTimeUtc(), QStringLiteral("A"), false, AnswerSource::Practice});
         record.ToggleFavourite(3, legacy1, QDateTime::currentDateTimeUtc());
 
-        Sources sources;
-        const QString bank = changedBank(sources);  // question 2 of chapter 1 is edited there
+        const QString bank = changedBank(sources);  // question 2 of chapter 1 is edited there, chapter 2 reversed
         const MergeReport r = MergeBank(db, bank, kTestKey);
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(r.legacyMatched, 2);  // questions 1 and 4; 3 was removed, 2 edited
+        QCOMPARE(r.legacyMatched, 2 + 4);  // questions 1 and 4 of chapter 1 (3 was removed, 2 edited), all of chapter 2
         QCOMPARE(r.retired, 2);
 
         QCOMPARE(flagsOf(db, QStringLiteral("k1c1-0001")), QStringLiteral("tb_km1_chapter1:1/2/0"));
         QCOMPARE(flagsOf(db, QStringLiteral("k1c1-0002")), QStringLiteral("tb_km1_chapter1:0/0/0"));
+        // Same text, told apart by picture and options.
+        QCOMPARE(flagsOf(db, QStringLiteral("k1c2-0002")), QStringLiteral("tb_km1_chapter2:1/9/0"));
         // Records follow a matched question to its bank uid; the edited one's stay with its retired row.
         QCOMPARE(field(db, QStringLiteral("SELECT group_concat(QuestionUid) FROM (SELECT QuestionUid FROM tb_answer ORDER BY id)")),
                  QStringLiteral("k1c1-0001,") + legacy2);
