@@ -133,6 +133,8 @@ public:
         exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
         // The file is thrown away if anything fails; it is synced once at the end.
         exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        // The learners' indexes are rebuilt row by row: keep them in memory.
+        exec(QStringLiteral("PRAGMA cache_size = -131072"));
         EnsureLearnerSchema(m_path);
         // The attached file needs its key itself: this library does not hand
         // the main file's key on.
@@ -285,8 +287,16 @@ private:
                                ? QStringLiteral("coalesce((SELECT New FROM temp.merge_uid WHERE Old = p.QuestionUid), p.QuestionUid)")
                                : QStringLiteral("p.") + c);
             exec(QStringLiteral("DELETE FROM main.%1").arg(table));
+            // Indexes are quicker built once over all rows than kept up row by row.
+            const bool answers = table == QLatin1String("tb_answer");
+            if (answers)
+                for (const auto &index : AnswerIndexes())
+                    exec(QStringLiteral("DROP INDEX IF EXISTS main.%1").arg(index.first));
             exec(QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) SELECT %3 FROM %4.%1 p")
                      .arg(table, common.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), kPrev));
+            if (answers)
+                for (const auto &index : AnswerIndexes())
+                    exec(index.second);
         }
         if (prevHas(QStringLiteral("tb_meta")))
             exec(QStringLiteral("INSERT OR IGNORE INTO main.tb_meta (Key, Value) SELECT Key, Value FROM %1.tb_meta").arg(kPrev));

@@ -124,3 +124,11 @@ QString QuestionUid(const QString &path, const QString &table, qint64 id)
     ResultTable r = Database::Query(path, QStringLiteral("SELECT Uid FROM %1 WHERE id = ?").arg(t->table), {id});
     return r.Eof() ? QString() : r.FieldAsString(QStringLiteral("Uid"));
 }
+
+QVector<QPair<QString, QString>> AnswerIndexes()
+{
+    QVector<QPair<QString, QString>> indexes;
+    for (const auto &i : kIndexes)
+        indexes.push_back({QLatin1String(i[0]), QLatin1String(i[1])});
+    return indexes;
+}

@@ -1,5 +1,7 @@
 #pragma once
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 // The per-examinee tables of Data/Data.dll and the stable identity of the
 // questions.
@@ -39,6 +41,10 @@ QString LocalUidDefault();
 // uid). Idempotent; a file that already has everything is not written.
 // Throws SqlError.
 void EnsureLearnerSchema(const QString &path);
+
+// The indexes of tb_answer, as (name, CREATE INDEX statement) pairs: a
+// bulk copy drops and rebuilds them.
+QVector<QPair<QString, QString>> AnswerIndexes();
 
 // The uid of question (table, id), or an empty text when the table is not
 // a chapter table or has no such row. Throws SqlError.
