@@ -2,6 +2,8 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/Sqlite/Database.h"
 
+#include <QHash>
+
 QVector<GroupQuestion> LoadGroupQuestions(const QString &path, int car)
 {
     QVector<GroupQuestion> questions;
@@ -15,4 +17,18 @@ QVector<GroupQuestion> LoadGroupQuestions(const QString &path, int car)
                                  t.FieldAsInteger(QStringLiteral("ChapterID")), t.FieldAsString(QStringLiteral("SpecialID"))});
     }
     return questions;
+}
+
+QVector<QuestionRef> GroupQuestionsOf(const QStringList &uids, const QVector<GroupQuestion> &group)
+{
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < group.size(); ++i)
+        indexOf.insert(group[i].uid, i);
+    QVector<QuestionRef> refs;
+    for (const QString &uid : uids) {
+        const auto it = indexOf.constFind(uid);
+        if (it != indexOf.cend())
+            refs.push_back({group[*it].table, group[*it].id});
+    }
+    return refs;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // One question of a vehicle group, as the learner's record needs it.
@@ -24,3 +25,7 @@ struct QuestionRef
 // chapter tables in catalogue order, ids ascending; empty for a number that
 // is no group. Throws SqlError.
 QVector<GroupQuestion> LoadGroupQuestions(const QString &path, int car);
+
+// The questions of the group among the uids, in the order of the uids (a
+// favourites run); uids of other groups or of retired questions are left out.
+QVector<QuestionRef> GroupQuestionsOf(const QStringList &uids, const QVector<GroupQuestion> &group);

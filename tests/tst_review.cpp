@@ -88,6 +88,18 @@ private slots:
         QCOMPARE(DueCount(record, env.dataFile(), 3, 1, now.addDays(-5)), 0);
         QCOMPARE(DueCount(record, env.dataFile(), 9, 1, now), 0);
     }
+
+    void favouritesOfTheGroupInTheOrderAdded()
+    {
+        TestEnv env;
+        SqliteLearnerRecord record;
+        for (const char *uid : {"k1c3-0002", "k4c1-0001", "k1c1-0004", "gone-0001"})
+            record.ToggleFavourite(3, QLatin1String(uid), kT0.addSecs(qstrlen(uid) + record.FavouritesOf(3).size()));
+        const QVector<QuestionRef> refs = GroupQuestionsOf(record.FavouritesOf(3), LoadGroupQuestions(env.dataFile(), 1));
+        const QVector<QuestionRef> expected{{QStringLiteral("tb_km1_chapter3"), 2}, {QStringLiteral("tb_km1_chapter1"), 4}};
+        QCOMPARE(refs, expected);
+        QCOMPARE(GroupQuestionsOf(record.FavouritesOf(3), LoadGroupQuestions(env.dataFile(), 6)).size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReview)
