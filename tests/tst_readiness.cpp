@@ -1,8 +1,8 @@
 #include "exam/ExamScoring.h"
-#include "record/PaperBlueprint.h"
-#include "record/PassEstimate.h"
-#include "record/Readiness.h"
-#include "record/SqliteLearnerRecord.h"
+#include "practice/PaperBlueprint.h"
+#include "practice/PassEstimate.h"
+#include "practice/Readiness.h"
+#include "users/SqliteLearnerRecord.h"
 #include "tests/support/TestEnv.h"
 
 #include <QRandomGenerator>

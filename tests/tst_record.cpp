@@ -1,8 +1,8 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/Database.h"
-#include "record/LearnerSchema.h"
-#include "record/SqliteLearnerRecord.h"
+#include "users/LearnerSchema.h"
+#include "users/SqliteLearnerRecord.h"
 #include "users/UserStore.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,5 +1,5 @@
-#include "record/ReviewSchedule.h"
-#include "record/SqliteLearnerRecord.h"
+#include "practice/ReviewSchedule.h"
+#include "users/SqliteLearnerRecord.h"
 #include "tests/support/TestEnv.h"
 
 #include <QtTest>

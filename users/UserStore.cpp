@@ -1,7 +1,7 @@
 #include "users/UserStore.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/GlobalHelper.h"
-#include "record/LearnerRecord.h"
+#include "users/LearnerRecord.h"
 #include "users/PasswordHash.h"
 
 namespace {

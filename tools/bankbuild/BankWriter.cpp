@@ -4,8 +4,8 @@
 #include "tools/bankbuild/Pictures.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/Sqlite/Database.h"
-#include "record/LearnerSchema.h"
-#include "record/PaperBlueprint.h"
+#include "users/LearnerSchema.h"
+#include "practice/PaperBlueprint.h"
 #include "users/PasswordHash.h"
 
 #include <QCryptographicHash>

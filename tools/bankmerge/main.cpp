@@ -3,7 +3,7 @@
 // added questions.
 #include "AHelper/Sqlite/Database.h"
 #include "AHelper/Sqlite/SqliteLibrary.h"
-#include "record/BankMerge.h"
+#include "bank/BankMerge.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

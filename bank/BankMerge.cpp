@@ -1,7 +1,7 @@
-#include "record/BankMerge.h"
+#include "bank/BankMerge.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/Sqlite/Database.h"
-#include "record/LearnerSchema.h"
+#include "users/LearnerSchema.h"
 
 #include <QDateTime>
 #include <QFile>

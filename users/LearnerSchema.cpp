@@ -1,4 +1,4 @@
-#include "record/LearnerSchema.h"
+#include "users/LearnerSchema.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/Sqlite/Database.h"
 

@@ -1,6 +1,6 @@
-#include "record/PassEstimate.h"
+#include "practice/PassEstimate.h"
 #include "exam/ExamScoring.h"
-#include "record/PaperBlueprint.h"
+#include "practice/PaperBlueprint.h"
 
 #include <QHash>
 #include <algorithm>

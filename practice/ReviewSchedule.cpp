@@ -1,4 +1,4 @@
-#include "record/ReviewSchedule.h"
+#include "practice/ReviewSchedule.h"
 
 #include <algorithm>
 #include <cmath>

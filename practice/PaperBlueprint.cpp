@@ -1,4 +1,4 @@
-#include "record/PaperBlueprint.h"
+#include "practice/PaperBlueprint.h"
 #include "AHelper/DriverHelper.h"
 #include "practice/CardText.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "record/LearnerRecord.h"
+#include "users/LearnerRecord.h"
 
 // The record in the embedded database file, in the tables of
-// record/LearnerSchema.h. Every write is a single statement, so a call made
+// users/LearnerSchema.h. Every write is a single statement, so a call made
 // while the caller holds a Database::Transaction on the same file joins it:
 // an answer's flags and its record, or a paper's score and its answers, can
 // land in one commit.

@@ -1,5 +1,5 @@
-#include "record/LearnerRecord.h"
-#include "record/SqliteLearnerRecord.h"
+#include "users/LearnerRecord.h"
+#include "users/SqliteLearnerRecord.h"
 
 namespace {
 LearnerRecord *g_record = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-#include "record/GroupQuestions.h"
-#include "record/LearnerRecord.h"
-#include "record/PassEstimate.h"
+#include "practice/GroupQuestions.h"
+#include "users/LearnerRecord.h"
+#include "practice/PassEstimate.h"
 
 #include <QDateTime>
 #include <QString>

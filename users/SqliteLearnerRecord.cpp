@@ -1,4 +1,4 @@
-#include "record/SqliteLearnerRecord.h"
+#include "users/SqliteLearnerRecord.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/Database.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "record/GroupQuestions.h"
-#include "record/LearnerRecord.h"
+#include "practice/GroupQuestions.h"
+#include "users/LearnerRecord.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,7 +15,7 @@
 // take the chapter rate. Older answers weigh less: an answer's weight
 // halves every kMasteryHalfLifeDays days.
 //
-// Paper: for each part of the paper (record/PaperBlueprint.h), the number
+// Paper: for each part of the paper (practice/PaperBlueprint.h), the number
 // of right answers when its questions are drawn at random without
 // replacement from the group's questions of that kind, as the exam views
 // draw them; the parts are independent, and their scores add up.

@@ -6,7 +6,7 @@
 
 // Each examinee's own record: every judged answer, the favourite questions
 // and the exam scores over time. Questions are named by their stable uid
-// (record/LearnerSchema.h), never by (table, id), so the record survives
+// (users/LearnerSchema.h), never by (table, id), so the record survives
 // bank updates and can live apart from the bank.
 //
 // The program talks to the record only through this interface; the

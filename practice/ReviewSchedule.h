@@ -1,6 +1,6 @@
 #pragma once
-#include "record/GroupQuestions.h"
-#include "record/LearnerRecord.h"
+#include "practice/GroupQuestions.h"
+#include "users/LearnerRecord.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "record/GroupQuestions.h"
+#include "practice/GroupQuestions.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/Sqlite/Database.h"
 

@@ -1,4 +1,4 @@
-#include "record/Readiness.h"
+#include "practice/Readiness.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/Sqlite/Database.h"
 
