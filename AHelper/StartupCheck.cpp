@@ -2,6 +2,7 @@
 #include "AHelper/AppSettings.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/SqliteLibrary.h"
+#include "bank/BankMerge.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +178,9 @@ StartupResult CheckStartupFiles()
                                  "要保存它们，请给这个文件夹写权限后重新启动程序。")
                       .arg(folder)};
     }
+    // A bank update dropped beside the bank is taken in before anything
+    // opens it (not on a private copy); the file gets the learner tables.
+    result.note = PrepareDataFile(bank, result.outcome == Outcome::Ready ? GetAppFile(kUpdateFile) : QString(), key.toUtf8());
     Database::OpenAhead(bank);
     return result;
 }

@@ -15,6 +15,7 @@ struct StartupResult
     };
     Outcome outcome = Outcome::Failed;
     QString message;  // empty when Ready
+    QString note;     // told once the main window is up, whatever the outcome (a bank update that failed)
 };
 
 StartupResult CheckStartup();

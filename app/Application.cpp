@@ -170,6 +170,8 @@ int RunProgram(const std::function<void()> &onShown)
             CreateOtherForms();
             if (start.outcome == StartupResult::Outcome::ReadOnly)
                 ShowInfo(start.message);
+            if (!start.note.isEmpty())
+                ShowError(start.note);
             if (speech)
                 speech->Start();
         });

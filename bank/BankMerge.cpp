@@ -416,3 +416,35 @@ MergeReport MergeBank(const QString &dataFile, const QString &bankFile, const QB
     }
     return report;
 }
+
+QString PrepareDataFile(const QString &dataFile, const QString &updateFile, const QByteArray &key)
+{
+    QString note;
+    const QString updateName = QFileInfo(updateFile).fileName();
+    if (QFileInfo(updateFile).isFile()) {
+        const MergeReport r = MergeBank(dataFile, updateFile, key);
+        if (r.ok) {
+            if (!QFile::remove(updateFile))
+                note = QStringLiteral("题库已更新，但无法删除更新文件 %1，请手动删除。").arg(updateFile);
+        } else if (QFileInfo(dataFile + QStringLiteral("-wal")).exists()) {
+            note = QStringLiteral("数据文件正被另一个程序使用，题库更新 %1 留待下次启动。").arg(updateName);
+        } else {
+            const QString aside = updateFile + QStringLiteral(".failed");
+            QFile::remove(aside);
+            const bool setAside = QFile::rename(updateFile, aside);
+            note = QStringLiteral("题库更新失败：%1\r\r%2 未改动，仍是原来的题库。").arg(r.error, QFileInfo(dataFile).fileName());
+            if (setAside)
+                note += QStringLiteral("更新文件已改名为 %1，不再重试。").arg(QFileInfo(aside).fileName());
+        }
+    }
+    if (!QFileInfo(dataFile).isFile())
+        return note;
+    try {
+        EnsureLearnerSchema(dataFile);
+    } catch (const std::exception &e) {
+        if (!note.isEmpty())
+            note += QStringLiteral("\r\r");
+        note += QStringLiteral("无法升级数据文件 %1：%2").arg(QFileInfo(dataFile).fileName(), QString::fromStdString(e.what()));
+    }
+    return note;
+}

@@ -41,3 +41,17 @@ MergeReport MergeBank(const QString &dataFile, const QString &bankFile, const QB
 // The identity of the supplied bank a file holds (empty when none).
 // Throws SqlError.
 QString BankHashOf(const QString &path);
+
+// A newer bank dropped beside the data file for the program to take in at
+// start-up.
+inline const QString kUpdateFile = QStringLiteral("Data\\Update.dll");
+
+// Runs at start-up before anything opens the data file. When updateFile is
+// there it is merged into dataFile and removed once that succeeded. A merge
+// that fails leaves dataFile as it was and sets the update aside as
+// updateFile + ".failed", so the failure is told once and not retried at
+// every start; while another program holds dataFile open the update waits
+// for a later start. Then dataFile is brought to the current layout
+// (EnsureLearnerSchema). Returns what the user should be told, empty when
+// nothing.
+QString PrepareDataFile(const QString &dataFile, const QString &updateFile, const QByteArray &key);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -296,6 +297,84 @@ private slots:
                  QStringLiteral("k1c1-0001,") + legacy2);
         QCOMPARE(SqliteLearnerRecord(db).FavouritesOf(3), QStringList{QStringLiteral("k1c1-0001")});
         QCOMPARE(field(db, QStringLiteral("SELECT WrongTimes FROM tb_question_retired WHERE Uid = ?"), {legacy2}), QStringLiteral("7"));
+    }
+
+    void updateAtStartIsMergedOrSetAside()
+    {
+        TestEnv env;
+        fillLearnerData(env);
+        const QString db = env.dataFile();
+        const QString update = QFileInfo(db).absoluteDir().filePath(QStringLiteral("Update.dll"));
+        const QString aside = update + QStringLiteral(".failed");
+        // A file from before the learner tables is brought up to date even without an update.
+        Database::Exec(db, QStringLiteral("DROP TABLE tb_favorite"));
+        Database::CloseAll();
+        QCOMPARE(PrepareDataFile(db, update, kTestKey), QString());
+        QCOMPARE(field(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tb_favorite'")), QStringLiteral("1"));
+        SqliteLearnerRecord(db).ToggleFavourite(3, QStringLiteral("k1c1-0003"), QDateTime::currentDateTimeUtc());
+        const QStringList learners = learnerData(db);
+        Database::CloseAll();
+
+        // An update that is no bank: the data file stays, the update is set aside and told once.
+        writeText(update, QStringLiteral("no bank"));
+        const QByteArray before = readBytes(db);
+        const QString note = PrepareDataFile(db, update, kTestKey);
+        QVERIFY2(note.contains(QStringLiteral("题库更新失败")) && note.contains(QStringLiteral("Data.dll 未改动")), qPrintable(note));
+        Database::CloseAll();
+        QCOMPARE(readBytes(db), before);
+        QVERIFY(!QFileInfo::exists(update));
+        QCOMPARE(readText(aside), QStringLiteral("no bank"));
+        QCOMPARE(PrepareDataFile(db, update, kTestKey), QString());
+
+        // A newer bank is merged and the update removed.
+        Sources sources;
+        QVERIFY(QFile::copy(changedBank(sources), update));
+        QCOMPARE(PrepareDataFile(db, update, kTestKey), QString());
+        QVERIFY(!QFileInfo::exists(update));
+        QCOMPARE(BankHashOf(db), BankHashOf(sources.build(QStringLiteral("again.dll"))));
+        QCOMPARE(learnerData(db), learners);
+        QCOMPARE(field(db, QStringLiteral("SELECT Question FROM tb_km1_chapter1 WHERE Uid = 'k1c1-0002'")), QStringLiteral("改写后的第2题"));
+    }
+
+    // The set-up lays out the Data folder over an existing one.
+    void setUpMergesTheBuiltBankIntoTheDataFile()
+    {
+        TestEnv env;
+        fillLearnerData(env);
+        const QString db = env.dataFile();
+        const QStringList learners = learnerData(db);
+        Database::CloseAll();
+        Sources sources;
+        const QString bank = changedBank(sources);
+        const QString keyFile = env.dir() + QStringLiteral("/key.txt");
+        writeText(keyFile, QLatin1String(kTestKey));
+        const auto setUp = [&](const QString &builtBank) {
+            QProcess p;
+            p.start(QStringLiteral(CMAKE_EXE), {QStringLiteral("-DDATA_DIR=") + QFileInfo(db).absolutePath(),
+                                                QStringLiteral("-DSQLCIPHER_SHARED=") + SqlcipherLibrary(),
+                                                QStringLiteral("-DBANK=") + builtBank,
+                                                QStringLiteral("-DBANKMERGE=") + QStringLiteral(BANKMERGE_EXE),
+                                                QStringLiteral("-DHELP=") + QStringLiteral(VOICE_HELP),
+                                                QStringLiteral("-DKEY_FILE=") + keyFile,
+                                                QStringLiteral("-P"), QStringLiteral(DATA_FOLDER_SCRIPT)});
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()) + QStringLiteral("\nexit ") + QString::number(p.exitCode());
+        };
+
+        // A bank that cannot be read is not merged; the build goes on with the file as it was.
+        const QString broken = env.dir() + QStringLiteral("/broken.dll");
+        writeText(broken, QStringLiteral("no bank"));
+        const QByteArray before = readBytes(db);
+        QString out = setUp(broken);
+        QVERIFY2(out.contains(QStringLiteral("is unchanged")) && out.contains(QStringLiteral("CMake Warning")) && out.endsWith(QStringLiteral("exit 0")), qPrintable(out));
+        QCOMPARE(readBytes(db), before);
+
+        out = setUp(bank);
+        QVERIFY2(out.contains(QStringLiteral("bankmerge: merged: 1 new")) && out.endsWith(QStringLiteral("exit 0")), qPrintable(out));
+        QVERIFY(!QFileInfo::exists(db + QStringLiteral("-wal")));
+        QVERIFY(!QFileInfo::exists(db + QStringLiteral("-shm")));
+        QCOMPARE(BankHashOf(db), BankHashOf(bank));
+        QCOMPARE(learnerData(db), learners);
     }
 };
 

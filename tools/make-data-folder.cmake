@@ -6,6 +6,14 @@ if(NOT EXISTS ${DATA_DIR}/Data.dll)
   # A journal left by a deleted bank must not be applied to the fresh one.
   file(REMOVE ${DATA_DIR}/Data.dll-wal ${DATA_DIR}/Data.dll-shm ${DATA_DIR}/Data.dll-journal)
   configure_file(${BANK} ${DATA_DIR}/Data.dll COPYONLY)
+else()
+  # The bank in use takes in the newly built one and keeps the learners' data.
+  execute_process(COMMAND ${BANKMERGE} --data ${DATA_DIR}/Data.dll --bank ${BANK}
+                          --sqlite-lib ${SQLCIPHER_SHARED} --key-file ${KEY_FILE}
+                  RESULT_VARIABLE merged)
+  if(NOT merged EQUAL 0)
+    message(WARNING "The question bank in ${DATA_DIR}/Data.dll was not updated (see above); it is unchanged.")
+  endif()
 endif()
 file(READ ${KEY_FILE} key)
 set(config ${DATA_DIR}/Config.ini)
