@@ -1,6 +1,7 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/Database.h"
+#include "practice/CardText.h"
 #include "users/LearnerSchema.h"
 #include "users/SqliteLearnerRecord.h"
 #include "users/UserStore.h"
@@ -125,6 +126,51 @@ private slots:
         }
         QCOMPARE(count(env, QStringLiteral("SELECT isDid FROM tb_km1_chapter1 WHERE id = 1")), 1);
         QCOMPARE(count(env, QStringLiteral("SELECT count(*) FROM tb_answer")), 1);
+    }
+
+    // What the practice and exam windows hand over: the logged-in examinee's
+    // id as text and questions as (table, id).
+    void windowsRecordTheLoggedInExamineesAnswers()
+    {
+        TestEnv env;
+        const QString c1 = QStringLiteral("tb_km1_chapter1");
+        const auto rows = [&] {
+            QStringList out;
+            for (ResultTable t = Database::Query(env.dataFile(), QStringLiteral("SELECT UserID || ' ' || QuestionUid || ' ' || Answer || ' ' || IsRight "
+                                                                                "|| ' ' || Source FROM tb_answer ORDER BY id")); !t.Eof(); t.Next())
+                out << t.FieldAsString(t.Columns().first());
+            return out;
+        };
+        RecordPracticeAnswer(QString(), c1, QStringLiteral("2"), QStringLiteral("A"), false, kT0);  // nobody logged in
+        RecordPracticeAnswer(QStringLiteral("3"), QStringLiteral("tb_user"), QStringLiteral("1"), QStringLiteral("A"), false, kT0);
+        RecordPracticeAnswer(QStringLiteral("3"), c1, QStringLiteral("99"), QStringLiteral("A"), false, kT0);
+        QCOMPARE(rows(), QStringList());
+        RecordPracticeAnswer(QStringLiteral("3"), c1, QStringLiteral("2"), QStringLiteral("A"), false, kT0);
+        RecordPracticeAnswer(QStringLiteral("3"), c1, QStringLiteral("2"), QStringLiteral("对"), true, kT0.addSecs(1));
+        QCOMPARE(rows(), (QStringList{QStringLiteral("3 k1c1-0002 A 0 practice"), QStringLiteral("3 k1c1-0002 对 1 practice")}));
+
+        // A paper: right (1 or 2 points), wrong, unanswered and empty cells.
+        const auto cell = [&](int n, const QString &answer, const QString &state) {
+            const QString fresh = BuildCardCell(n, QString::number(n), c1);
+            return answer.isEmpty() ? fresh : ReplaceCardAnswer(fresh, QString(), QStringLiteral("-1"), answer, state);
+        };
+        const QStringList cells = {cell(1, QStringLiteral("B"), QStringLiteral("1")), cell(2, QStringLiteral("AC"), QStringLiteral("2")),
+                                   cell(3, QStringLiteral("错"), QStringLiteral("0")), cell(4, QString(), QString()), QString()};
+        const QVector<AnswerEntry> paper = PaperAnswers(4, cells, kT0);
+        QCOMPARE(paper.size(), 3);
+        {
+            Database::Transaction transaction(GetAppFile(kDataFile));
+            RecordExamPaper(QStringLiteral("4"), cells, kT0);
+        }  // the hand-in failed: nothing of the paper stays
+        RecordExamPaper(QString(), cells, kT0);
+        QCOMPARE(rows().size(), 2);
+        {
+            Database::Transaction transaction(GetAppFile(kDataFile));
+            RecordExamPaper(QStringLiteral("4"), cells, kT0);
+            transaction.Commit();
+        }
+        QCOMPARE(rows().mid(2), (QStringList{QStringLiteral("4 k1c1-0001 B 1 exam"), QStringLiteral("4 k1c1-0002 AC 1 exam"),
+                                             QStringLiteral("4 k1c1-0003 错 0 exam")}));
     }
 
     void favouritesToggleEachExamineesOwn()

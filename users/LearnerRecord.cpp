@@ -1,9 +1,29 @@
 #include "users/LearnerRecord.h"
 #include "users/SqliteLearnerRecord.h"
+#include "AHelper/SqliteHelper.h"
+#include "practice/CardText.h"
+#include "users/LearnerSchema.h"
 
 namespace {
+
 LearnerRecord *g_record = nullptr;
+
+// 0 when nobody is logged in.
+qint64 examineeOf(const QString &examineeId)
+{
+    bool ok = false;
+    const qint64 id = examineeId.trimmed().toLongLong(&ok);
+    return ok && id > 0 ? id : 0;
 }
+
+QString uidOf(const QString &table, const QString &id)
+{
+    bool ok = false;
+    const qint64 row = id.trimmed().toLongLong(&ok);
+    return ok ? QuestionUid(GetAppFile(kDataFile), table, row) : QString();
+}
+
+}  // namespace
 
 void SetLearnerRecord(LearnerRecord *record)
 {
@@ -14,4 +34,39 @@ LearnerRecord &Records()
 {
     static SqliteLearnerRecord embedded;
     return g_record ? *g_record : embedded;
+}
+
+void RecordPracticeAnswer(const QString &examineeId, const QString &table, const QString &id,
+                          const QString &answer, bool right, const QDateTime &when)
+{
+    const qint64 examinee = examineeOf(examineeId);
+    if (examinee == 0)
+        return;
+    const QString uid = uidOf(table, id);
+    if (uid.isEmpty())
+        return;
+    Records().RecordAnswer({examinee, uid, when, answer, right, AnswerSource::Practice});
+}
+
+QVector<AnswerEntry> PaperAnswers(qint64 examineeId, const QStringList &cells, const QDateTime &when)
+{
+    QVector<AnswerEntry> entries;
+    for (const QString &text : cells) {
+        if (text.trimmed().isEmpty())
+            continue;
+        const CardCell cell = ParseCardCell(text);
+        if (cell.answer.isEmpty() || cell.state == QLatin1String("-1"))
+            continue;
+        const QString uid = uidOf(cell.table, cell.id);
+        if (!uid.isEmpty())
+            entries.append({examineeId, uid, when, cell.answer, CardIsRight(text), AnswerSource::Exam});
+    }
+    return entries;
+}
+
+void RecordExamPaper(const QString &examineeId, const QStringList &cells, const QDateTime &when)
+{
+    const qint64 examinee = examineeOf(examineeId);
+    if (examinee != 0)
+        Records().RecordPaper(PaperAnswers(examinee, cells, when));
 }

@@ -61,3 +61,20 @@ public:
 // record in Data/Data.dll beside the executable. Not owned.
 void SetLearnerRecord(LearnerRecord *record);
 LearnerRecord &Records();
+
+// What the practice and exam windows record, for the logged-in examinee
+// (examineeId as the login keeps it; nobody logged in: nothing is
+// recorded). Questions are (table, id) of the data file, named in the
+// record by their uid; a question without one is left out. Throws SqlError.
+
+// One answer judged in practice.
+void RecordPracticeAnswer(const QString &examineeId, const QString &table, const QString &id,
+                          const QString &answer, bool right, const QDateTime &when);
+
+// The answered questions of a handed-in paper, from its answer-card cells
+// (practice/CardText.h); questions left unanswered were not judged and are
+// not part of the record.
+QVector<AnswerEntry> PaperAnswers(qint64 examineeId, const QStringList &cells, const QDateTime &when);
+// Records them in one call, all or none; inside the caller's transaction
+// with the paper's score.
+void RecordExamPaper(const QString &examineeId, const QStringList &cells, const QDateTime &when);
