@@ -12,6 +12,7 @@
 #include "AHelper/SqliteHelper.h"
 #include "practice/AnswerCard.h"
 #include "practice/CardText.h"
+#include "users/LearnerRecord.h"
 #include "users/ScoreStore.h"
 
 #include <QApplication>
@@ -434,6 +435,7 @@ void TfrmTesting::SubmitPaper()
     FResult = ScorePaper(cells, FTestCount);
     FResultUserID = CurrentUserID;
     FResultTime = QDateTime::currentDateTime();
+    FResultCells = cells;
 
     lblScore->setText(QStringLiteral("得分：") + QString::number(FResult.score) + QStringLiteral("分"));
     lblScore->show();
@@ -457,7 +459,15 @@ bool TfrmTesting::SaveScore()
     // The result is stored under the examinee and the time of the hand-in,
     // also when a failed save is tried again later.
     bool saved = false;
-    RunAction([&] { saved = InsertScore(FResultUserID, FCar, FResult, FResultTime); });
+    RunAction([&] {
+        // The score and the paper's answers in the examinee's record land together.
+        Database::Transaction transaction(GetAppFile(kDataFile));
+        if (!InsertScore(FResultUserID, FCar, FResult, FResultTime))
+            return;
+        RecordExamPaper(FResultUserID, FResultCells, FResultTime);
+        transaction.Commit();
+        saved = true;
+    });
     return saved;
 }
 

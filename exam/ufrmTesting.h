@@ -111,4 +111,5 @@ private:
     PaperScore FResult;
     QString FResultUserID;
     QDateTime FResultTime;
+    QStringList FResultCells;  // the card at hand-in, for the answer record
 };

@@ -830,6 +830,37 @@ private slots:
         QCOMPARE(env.dialogs.confirms.size(), confirms);
     }
 
+    // The paper's answered questions go to the examinee's record with the
+    // score, or neither does.
+    void handInRecordsThePapersAnswersWithItsScore()
+    {
+        TestEnv env({12, 100});
+        env.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tb_answer BEGIN SELECT RAISE(FAIL, 'record refused'); END"));
+        CreateForms();
+        frmMain->LoadDefaultUser();
+        Config.AutoNext = false;
+        startExam(1);
+        answer(env, 1, true);
+        answer(env, 2, false);
+        answer(env, 4, true);
+        const QString examinee = CurrentUserID;
+        handIn();
+        QCOMPARE(scoreRows(env), 0);
+        QCOMPARE(env.value(QStringLiteral("select count(*) from tb_answer")), QStringLiteral("0"));
+        QVERIFY(frmTesting->hasUnsavedScore());
+        QVERIFY(env.dialogs.errors.value(0).contains(QStringLiteral("record refused")));
+
+        env.exec(QStringLiteral("DROP TRIGGER refuse"));
+        button(frmTesting, "btnSaveScore")->click();
+        QCOMPARE(scoreRows(env), 1);
+        QStringList expected;
+        for (const auto &[n, right] : {std::pair{1, 1}, {2, 0}, {4, 1}})
+            expected << QStringLiteral("%1|%2|%3|exam").arg(examinee, column(env, n, "Uid")).arg(right);
+        QCOMPARE(env.value(QStringLiteral("select group_concat(UserID||'|'||QuestionUid||'|'||IsRight||'|'||Source, ',') "
+                                          "from (select * from tb_answer order by id)")),
+                 expected.join(QLatin1Char(',')));
+    }
+
     void paperWithoutQuestionsStoresZeroPercent()
     {
         TestEnv env({12, 100});
