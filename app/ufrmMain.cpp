@@ -6,6 +6,7 @@
 #include "app/FrameFactory.h"
 #include "bank/WindowFit.h"
 #include "exam/ufrmTesting.h"
+#include "practice/ufrmReport.h"
 #include "AHelper/AppSettings.h"
 #include "AHelper/ClearMemoryHelper.h"
 #include "AHelper/DriverHelper.h"
@@ -102,6 +103,9 @@ void TfrmMain::FormCreate()
     login->setObjectName(QStringLiteral("mniQuickLogin"));
     QAction *scores = pmQuickMenu->addAction(QuickMenuIcon(1), QStringLiteral("我的成绩"));
     scores->setObjectName(QStringLiteral("mniQuickSocre"));
+    QAction *report = pmQuickMenu->addAction(QuickMenuIcon(1), QStringLiteral("学习报告"));
+    report->setObjectName(QStringLiteral("mniQuickReport"));
+    connect(report, &QAction::triggered, this, [] { ShowReportWindow(); });
     QAction *settings = pmQuickMenu->addAction(QuickMenuIcon(2), QStringLiteral("系统设置"));
     settings->setObjectName(QStringLiteral("mniQuickSetting"));
     connect(login, &QAction::triggered, this, [] { ShowLoginWindow(); });

@@ -1,10 +1,15 @@
+#include "app/Forms.h"
+#include "app/ufrmMain.h"
 #include "AHelper/DriverHelper.h"
 #include "practice/Readiness.h"
 #include "practice/ufrmReport.h"
 #include "users/SqliteLearnerRecord.h"
 #include "tests/support/TestEnv.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -71,6 +76,28 @@ private slots:
         w.Refresh();
         QCOMPARE(rowOf(chapters, 1), (QStringList{QStringLiteral("tb_km1_chapter2 章节"), QStringLiteral("25%（1/4）"), QStringLiteral("100%")}));
         CurrentUserID.clear();
+    }
+
+    void openedFromTheMainWindowsMenu()
+    {
+        TestEnv env;
+        CreateForms();
+        frmMain->LoadDefaultUser();
+        SelectCar(1);
+        auto *menu = frmMain->findChild<QMenu *>(QStringLiteral("pmQuickMenu"));
+        QVERIFY(menu);
+        QAction *report = menu->findChild<QAction *>(QStringLiteral("mniQuickReport"));
+        QVERIFY(report);
+        QCOMPARE(report->text(), QStringLiteral("学习报告"));
+        report->trigger();
+        auto *w = frmMain->findChild<TfrmReport *>();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->findChild<QTableWidget *>(QStringLiteral("tblChapters"))->rowCount(), 4);  // the default examinee's report
+        QVERIFY(env.dialogs.errors.isEmpty());
+        report->trigger();  // once, in front
+        QCOMPARE(frmMain->findChildren<TfrmReport *>().size(), 1);
+        w->close();
+        DestroyForms();
     }
 };
 
