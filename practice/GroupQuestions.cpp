@@ -1,6 +1,8 @@
 #include "practice/GroupQuestions.h"
 #include "AHelper/DriverHelper.h"
+#include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/Database.h"
+#include "users/LearnerRecord.h"
 
 #include <QHash>
 
@@ -31,4 +33,30 @@ QVector<QuestionRef> GroupQuestionsOf(const QStringList &uids, const QVector<Gro
             refs.push_back({group[*it].table, group[*it].id});
     }
     return refs;
+}
+
+PracticeRun QuestionListRun(const QVector<QuestionRef> &refs, bool ordered, const QString &suffix)
+{
+    if (refs.isEmpty())
+        return {QStringLiteral(" select null as id, null as TableName where 0 \r\n"), {}, suffix};
+    QStringList rows;
+    QVariantList params;
+    for (int i = 0; i < refs.size(); ++i) {
+        rows << QStringLiteral("(?, ?, %1)").arg(i);
+        params << refs[i].id << refs[i].table;
+    }
+    return {QStringLiteral(" with run(id, TableName, pos) as (values %1) \r\n select id, TableName from run \r\n %2 \r\n")
+                .arg(rows.join(QStringLiteral(", ")), ordered ? QStringLiteral(" order by pos ") : QStringLiteral(" order by random() ")),
+            params, suffix};
+}
+
+PracticeRun FavouritesRun(const QString &examineeId, int car, bool ordered)
+{
+    const QString suffix = QStringLiteral("［收藏练习 - ") + (ordered ? QStringLiteral("顺序练习") : QStringLiteral("随机练习")) + QStringLiteral("］");
+    bool ok = false;
+    const qint64 examinee = examineeId.toLongLong(&ok);
+    if (!ok || examinee <= 0)
+        return QuestionListRun({}, ordered, suffix);
+    return QuestionListRun(GroupQuestionsOf(Records().FavouritesOf(examinee), LoadGroupQuestions(GetAppFile(kDataFile), car)), ordered,
+                           suffix);
 }

@@ -171,6 +171,16 @@ private slots:
         }
         QCOMPARE(rows().mid(2), (QStringList{QStringLiteral("4 k1c1-0001 B 1 exam"), QStringLiteral("4 k1c1-0002 AC 1 exam"),
                                              QStringLiteral("4 k1c1-0003 错 0 exam")}));
+
+        // 收藏本题 names the question by (table, id) too.
+        QVERIFY(!ToggleFavouriteQuestion(QString(), c1, QStringLiteral("2"), kT0));
+        QVERIFY(!ToggleFavouriteQuestion(QStringLiteral("3"), QStringLiteral("tb_user"), QStringLiteral("2"), kT0));
+        QVERIFY(ToggleFavouriteQuestion(QStringLiteral("3"), c1, QStringLiteral("2"), kT0));
+        QVERIFY(IsFavouriteQuestion(QStringLiteral("3"), c1, QStringLiteral("2")));
+        QVERIFY(!IsFavouriteQuestion(QStringLiteral("4"), c1, QStringLiteral("2")));
+        QCOMPARE(SqliteLearnerRecord().FavouritesOf(3), QStringList{QStringLiteral("k1c1-0002")});
+        QVERIFY(!ToggleFavouriteQuestion(QStringLiteral("3"), c1, QStringLiteral("2"), kT0));
+        QVERIFY(!IsFavouriteQuestion(QStringLiteral("3"), c1, QStringLiteral("2")));
     }
 
     void favouritesToggleEachExamineesOwn()

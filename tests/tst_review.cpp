@@ -1,3 +1,4 @@
+#include "AHelper/Sqlite/Database.h"
 #include "practice/ReviewSchedule.h"
 #include "users/SqliteLearnerRecord.h"
 #include "tests/support/TestEnv.h"
@@ -99,6 +100,23 @@ private slots:
         const QVector<QuestionRef> expected{{QStringLiteral("tb_km1_chapter3"), 2}, {QStringLiteral("tb_km1_chapter1"), 4}};
         QCOMPARE(refs, expected);
         QCOMPARE(GroupQuestionsOf(record.FavouritesOf(3), LoadGroupQuestions(env.dataFile(), 6)).size(), 1);
+
+        // 收藏练习 as a practice run: its query yields the questions, in that order or shuffled.
+        const auto rowsOf = [&](const PracticeRun &run) {
+            QStringList rows;
+            for (ResultTable t = Database::Query(env.dataFile(), run.sql, run.params); !t.Eof(); t.Next())
+                rows << t.FieldAsString(QStringLiteral("TableName")) + QLatin1Char('/') + t.FieldAsString(QStringLiteral("id"));
+            return rows;
+        };
+        const QStringList inOrder{QStringLiteral("tb_km1_chapter3/2"), QStringLiteral("tb_km1_chapter1/4")};
+        const PracticeRun ordered = FavouritesRun(QStringLiteral("3"), 1, true);
+        QCOMPARE(rowsOf(ordered), inOrder);
+        QCOMPARE(ordered.suffix, QStringLiteral("［收藏练习 - 顺序练习］"));
+        QStringList shuffled = rowsOf(FavouritesRun(QStringLiteral("3"), 1, false));
+        shuffled.sort();
+        QCOMPARE(shuffled, (QStringList{inOrder[1], inOrder[0]}));
+        QCOMPARE(rowsOf(FavouritesRun(QStringLiteral("9"), 1, true)), QStringList());
+        QCOMPARE(rowsOf(FavouritesRun(QString(), 1, true)), QStringList());
     }
 };
 

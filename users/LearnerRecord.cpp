@@ -70,3 +70,17 @@ void RecordExamPaper(const QString &examineeId, const QStringList &cells, const 
     if (examinee != 0)
         Records().RecordPaper(PaperAnswers(examinee, cells, when));
 }
+
+bool ToggleFavouriteQuestion(const QString &examineeId, const QString &table, const QString &id, const QDateTime &when)
+{
+    const qint64 examinee = examineeOf(examineeId);
+    const QString uid = examinee ? uidOf(table, id) : QString();
+    return !uid.isEmpty() && Records().ToggleFavourite(examinee, uid, when);
+}
+
+bool IsFavouriteQuestion(const QString &examineeId, const QString &table, const QString &id)
+{
+    const qint64 examinee = examineeOf(examineeId);
+    const QString uid = examinee ? uidOf(table, id) : QString();
+    return !uid.isEmpty() && Records().IsFavourite(examinee, uid);
+}

@@ -78,3 +78,9 @@ QVector<AnswerEntry> PaperAnswers(qint64 examineeId, const QStringList &cells, c
 // Records them in one call, all or none; inside the caller's transaction
 // with the paper's score.
 void RecordExamPaper(const QString &examineeId, const QStringList &cells, const QDateTime &when);
+
+// 收藏本题: adds question (table, id) to the examinee's favourites or takes
+// it out; returns whether it is a favourite now (false when nobody is
+// logged in or the question has no uid).
+bool ToggleFavouriteQuestion(const QString &examineeId, const QString &table, const QString &id, const QDateTime &when);
+bool IsFavouriteQuestion(const QString &examineeId, const QString &table, const QString &id);
