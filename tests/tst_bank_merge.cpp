@@ -166,7 +166,7 @@ private slots:
         Sources sources;
         const QString bank = changedBank(sources);
 
-        const MergeReport r = MergeBank(db, bank, kTestKey);
+        const MergeReport r = MergeBank(db, bank, TestKey());
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(!r.upToDate);
         QCOMPARE(r.added, 1);
@@ -214,7 +214,7 @@ private slots:
         Database::CloseAll();
         const QFileInfo merged(db);
         const QByteArray bytes = readBytes(db);
-        const MergeReport again = MergeBank(db, bank, kTestKey);
+        const MergeReport again = MergeBank(db, bank, TestKey());
         QVERIFY(again.ok && again.upToDate);
         QCOMPARE(readBytes(db), bytes);
         QCOMPARE(QFileInfo(db).lastModified(), merged.lastModified());
@@ -231,7 +231,7 @@ private slots:
         Database::CloseAll();
         const QByteArray before = readBytes(env.dataFile());
 
-        const MergeReport r = MergeBank(env.dataFile(), bank, kTestKey);
+        const MergeReport r = MergeBank(env.dataFile(), bank, TestKey());
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(QStringLiteral("refused")), qPrintable(r.error));
         QCOMPARE(readBytes(env.dataFile()), before);
@@ -239,10 +239,10 @@ private slots:
         QCOMPARE(left, (QStringList{QStringLiteral("Config.ini"), QStringLiteral("Data.dll"), QStringLiteral("ovant.dll")}));
 
         // Neither is a file that is no bank merged, nor a missing one.
-        QVERIFY(!MergeBank(env.dataFile(), env.dataFile() + QStringLiteral(".none"), kTestKey).ok);
+        QVERIFY(!MergeBank(env.dataFile(), env.dataFile() + QStringLiteral(".none"), TestKey()).ok);
         Database::Exec(bank, QStringLiteral("DELETE FROM tb_meta"));
         Database::CloseAll();
-        const MergeReport noIdentity = MergeBank(env.dataFile(), bank, kTestKey);
+        const MergeReport noIdentity = MergeBank(env.dataFile(), bank, TestKey());
         QVERIFY(!noIdentity.ok);
         QVERIFY(noIdentity.error.contains(QStringLiteral("not a built question bank")));
         QCOMPARE(readBytes(env.dataFile()), before);
@@ -283,7 +283,7 @@ private slots:
         record.ToggleFavourite(3, legacy1, QDateTime::currentDateTimeUtc());
 
         const QString bank = changedBank(sources);  // question 2 of chapter 1 is edited there, chapter 2 reversed
-        const MergeReport r = MergeBank(db, bank, kTestKey);
+        const MergeReport r = MergeBank(db, bank, TestKey());
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.legacyMatched, 2 + 4);  // questions 1 and 4 of chapter 1 (3 was removed, 2 edited), all of chapter 2
         QCOMPARE(r.retired, 2);
@@ -309,7 +309,7 @@ private slots:
         // A file from before the learner tables is brought up to date even without an update.
         Database::Exec(db, QStringLiteral("DROP TABLE tb_favorite"));
         Database::CloseAll();
-        QCOMPARE(PrepareDataFile(db, update, kTestKey), QString());
+        QCOMPARE(PrepareDataFile(db, update, TestKey()), QString());
         QCOMPARE(field(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tb_favorite'")), QStringLiteral("1"));
         SqliteLearnerRecord(db).ToggleFavourite(3, QStringLiteral("k1c1-0003"), QDateTime::currentDateTimeUtc());
         const QStringList learners = learnerData(db);
@@ -318,18 +318,18 @@ private slots:
         // An update that is no bank: the data file stays, the update is set aside and told once.
         writeText(update, QStringLiteral("no bank"));
         const QByteArray before = readBytes(db);
-        const QString note = PrepareDataFile(db, update, kTestKey);
+        const QString note = PrepareDataFile(db, update, TestKey());
         QVERIFY2(note.contains(QStringLiteral("题库更新失败")) && note.contains(QStringLiteral("Data.dll 未改动")), qPrintable(note));
         Database::CloseAll();
         QCOMPARE(readBytes(db), before);
         QVERIFY(!QFileInfo::exists(update));
         QCOMPARE(readText(aside), QStringLiteral("no bank"));
-        QCOMPARE(PrepareDataFile(db, update, kTestKey), QString());
+        QCOMPARE(PrepareDataFile(db, update, TestKey()), QString());
 
         // A newer bank is merged and the update removed.
         Sources sources;
         QVERIFY(QFile::copy(changedBank(sources), update));
-        QCOMPARE(PrepareDataFile(db, update, kTestKey), QString());
+        QCOMPARE(PrepareDataFile(db, update, TestKey()), QString());
         QVERIFY(!QFileInfo::exists(update));
         QCOMPARE(BankHashOf(db), BankHashOf(sources.build(QStringLiteral("again.dll"))));
         QCOMPARE(learnerData(db), learners);
@@ -347,7 +347,7 @@ private slots:
         Sources sources;
         const QString bank = changedBank(sources);
         const QString keyFile = env.dir() + QStringLiteral("/key.txt");
-        writeText(keyFile, QLatin1String(kTestKey));
+        writeText(keyFile, QString::fromUtf8(TestKey()));
         const auto setUp = [&](const QString &builtBank) {
             QProcess p;
             p.start(QStringLiteral(CMAKE_EXE), {QStringLiteral("-DDATA_DIR=") + QFileInfo(db).absolutePath(),

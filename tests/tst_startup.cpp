@@ -250,6 +250,29 @@ private slots:
         QCOMPARE(env.value(QStringLiteral("select IsDid from tb_km1_chapter1 where id = 1")), QStringLiteral("0"));
     }
 
+    // A bank update that fails leaves the bank as it was and is told once;
+    // the bank gets the learner tables either way.
+    void failedBankUpdateIsToldOnce()
+    {
+        TestEnv env;
+        env.exec(QStringLiteral("DROP TABLE tb_favorite"));
+        Database::CloseAll();
+        const QString update = env.dir() + QStringLiteral("/Data/Update.dll");
+        writeFile(update, "no bank");
+        const auto run = [&] {
+            return RunProgram([] { frmMain->close(); });
+        };
+        QCOMPARE(run(), 0);
+        QCOMPARE(env.dialogs.errors.size(), 1);
+        QVERIFY2(env.dialogs.errors.first().contains(QStringLiteral("题库更新失败")), qPrintable(env.dialogs.errors.first()));
+        QVERIFY(env.dialogs.errors.first().contains(QStringLiteral("Data.dll 未改动")));
+        QVERIFY(!QFileInfo::exists(update));
+        QVERIFY(QFileInfo::exists(update + QStringLiteral(".failed")));
+        QCOMPARE(env.value(QStringLiteral("select count(*) from sqlite_master where name = 'tb_favorite'")), QStringLiteral("1"));
+        QCOMPARE(run(), 0);
+        QCOMPARE(env.dialogs.errors.size(), 1);
+    }
+
     void qtDialogsAndButtonsAreChinese()
     {
         SetupApplicationLook();

@@ -157,7 +157,7 @@ void benchMerge()
         copies.push_back(copy.nsecsElapsed() / 1e6);
         QElapsedTimer t;
         t.start();
-        last = MergeBank(env.dataFile(), bank, kTestKey);
+        last = MergeBank(env.dataFile(), bank, TestKey());
         merges.push_back(t.nsecsElapsed() / 1e6);
         if (!last.ok)
             std::printf("merge failed: %s\n", qPrintable(last.error));
