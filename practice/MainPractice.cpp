@@ -12,6 +12,7 @@
 #include "practice/AnswerCard.h"
 #include "practice/CardText.h"
 #include "practice/SoundPlayer.h"
+#include "users/LearnerRecord.h"
 #include "settings/ufrmSetting.h"
 
 #include <QApplication>
@@ -334,6 +335,7 @@ void TfrmMain::AnswerTest(const QString &key)
             SetWrongFlag(id, table);
             AddWrongTimes(id, table);
         }
+        RecordPracticeAnswer(CurrentUserID, table, id, selection, right, QDateTime::currentDateTime());
         tx.Commit();
     });
     if (right && Config.AutoNext)

@@ -233,6 +233,10 @@ private slots:
         QCOMPARE(env.value(QStringLiteral("select isWrong || '/' || WrongTimes || '/' || isDid from tb_km1_chapter1 where id = 2")),
                  QStringLiteral("1/2/1"));
         QCOMPARE(sound->clips, (QStringList{"Child_Wrong", "Child_Wrong", "Child_Right"}));
+        // Each judged answer is in the current examinee's record, with the flags.
+        QCOMPARE(env.value(QStringLiteral("select group_concat(UserID || ' ' || QuestionUid || ' ' || Answer || ' ' || IsRight || ' ' || Source, ',') "
+                                          "from (select * from tb_answer order by id)")),
+                 QStringLiteral("%1 k1c1-0002 A 0 practice,%1 k1c1-0002 C 0 practice,%1 k1c1-0002 B 1 practice").arg(CurrentUserID));
         // The wrong count is shown with the chapter.
         frmMain->ShowTest();
         QCOMPARE(mainControl<QGroupBox>("gbAnswerArea")->title(),
