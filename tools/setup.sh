@@ -9,6 +9,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-speech-dev qt6-declarative-dev qt6-multimedia-dev
   libsqlcipher-dev libsqlcipher0 libsqlite3-0 libsodium-dev libzip-dev libgif-dev
+  # school mode: the server client library, and the server the tests start
+  libpq-dev postgresql postgresql-common
   # run: windows, fonts, pictures, speech
   qt6-qpa-plugins libqt6svg6 fonts-noto-cjk qt6-translations-l10n
   qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
