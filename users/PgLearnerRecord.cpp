@@ -27,7 +27,8 @@ int InsertAnswers(PgConnection &connection, qint64 examineeId, const QVector<Ans
     for (const AnswerEntry &e : answers) {
         uids << e.questionUid;
         times << QString::number(e.answeredAt.toMSecsSinceEpoch());
-        given << e.answer;
+        // No answer is stored as an empty text; a null string would go as NULL.
+        given << (e.answer.isNull() ? QStringLiteral("") : e.answer);
         right << (e.right ? QStringLiteral("t") : QStringLiteral("f"));
         sources << sourceText(e.source);
     }

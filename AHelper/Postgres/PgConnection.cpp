@@ -219,7 +219,7 @@ struct Keywords
         add("application_name", "DriverTrainer");
         add("client_encoding", "UTF8");
         // Only what is given here counts: no password file, no service file.
-        add("passfile", "/dev/null");
+        add("passfile", "/dev/null/none");
         keys.push_back(nullptr);
     }
     ~Keywords()

@@ -226,7 +226,7 @@ BEGIN
     END IF;
     EXECUTE format('ALTER ROLE %I %s', new_role, CASE WHEN valid THEN 'LOGIN' ELSE 'NOLOGIN' END);
     UPDATE trainer.tb_user
-       SET RoleName = new_role, RealName = name, IDNumber = coalesce(idnumber, ''),
+       SET RoleName = new_role, RealName = update_examinee.name, IDNumber = coalesce(update_examinee.idnumber, ''),
            Status = CASE WHEN valid THEN 1 ELSE 0 END
      WHERE id = examinee;
 END
