@@ -2,6 +2,7 @@
 // server: merged by name, conflicts reported, nothing copied twice, only for
 // an administrator; and the command that does it.
 #include "AHelper/Sqlite/Database.h"
+#include "users/LearnerSchema.h"
 #include "users/SchoolAccount.h"
 #include "users/SchoolMigration.h"
 #include "users/SchoolSession.h"
@@ -29,11 +30,8 @@ void fillComputer(TestEnv &env)
                             "(3, 1, 91, 91, 9, '91.00%', '2024-04-01 09:00:00'), (3, 6, 80, 40, 10, '80.00%', '2024-04-02 09:00:00'), "
                             "(4, 1, 50, 50, 50, '50.00%', '2024-04-03 09:00:00'), (5, 1, 99, 99, 1, '99.00%', '2024-04-04 09:00:00'), "
                             "(2, 1, 30, 30, 70, '30.00%', '2024-04-05 09:00:00'), (1, 1, 100, 100, 0, '100.00%', '2024-04-06 09:00:00')"));
-    env.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tb_answer (id INTEGER PRIMARY KEY AUTOINCREMENT, UserID INTEGER NOT NULL, "
-                            "QuestionUid TEXT NOT NULL, AnsweredAt INTEGER NOT NULL, Answer TEXT NOT NULL DEFAULT '', "
-                            "IsRight INTEGER NOT NULL, Source TEXT NOT NULL)"));
-    env.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tb_favorite (UserID INTEGER NOT NULL, QuestionUid TEXT NOT NULL, "
-                            "AddedAt INTEGER NOT NULL, PRIMARY KEY (UserID, QuestionUid))"));
+    // The record's tables as the program lays them out.
+    EnsureLearnerSchema(env.dataFile());
     env.exec(QStringLiteral("INSERT INTO tb_answer (UserID, QuestionUid, AnsweredAt, Answer, IsRight, Source) VALUES "
                             "(3, 'k1c1-0001', %1, 'A', 1, 'practice'), (3, 'k1c1-0002', %2, '错', 0, 'exam'), "
                             "(3, 'k1c1-0001', %3, 'B', 0, 'practice'), (5, 'k4c1-0001', %1, 'AC', 1, 'practice'), "
