@@ -2,8 +2,11 @@
 // each backend: examinees, papers stored once, the score list's filters,
 // deletions, and the learner record.
 #include "users/ExamineeStore.h"
+#include "users/LearnerSchema.h"
 #include "users/SchoolSession.h"
+#include "users/SqliteLearnerRecord.h"
 #include "tests/support/PgTestServer.h"
+#include "tests/support/TestEnv.h"
 
 #include <QtTest>
 #include <functional>
@@ -19,6 +22,8 @@ public:
     virtual ExamineeStore &Store() = 0;
     virtual LearnerRecord &Record() = 0;
     virtual qint64 AdministratorId() = 0;
+    // A new examinee of that name, as the record knows them: their id.
+    virtual qint64 NewExaminee(const QString &name) = 0;
 };
 
 PgTestServer *g_server = nullptr;
@@ -35,9 +40,36 @@ public:
     ExamineeStore &Store() override { return m_session->Examinees(); }
     LearnerRecord &Record() override { return m_session->Record(); }
     qint64 AdministratorId() override { return m_session->Me().id; }
+    qint64 NewExaminee(const QString &name) override
+    {
+        return Store().AddExaminee({name, QString(), QStringLiteral("pw-") + name, true});
+    }
 
 private:
     std::unique_ptr<SchoolSession> m_session;
+};
+
+// The learner record in this computer's own data file. Its examinee store
+// is not behind ExamineeStore yet, so it runs the record's cases only.
+class EmbeddedRecordBackend : public StoreBackend
+{
+public:
+    EmbeddedRecordBackend() : m_record(m_env.dataFile()) { EnsureLearnerSchema(m_env.dataFile()); }
+    ExamineeStore &Store() override
+    {
+        throw SqlError(QStringLiteral("no examinee store over the embedded database in this test"));
+    }
+    LearnerRecord &Record() override { return m_record; }
+    qint64 AdministratorId() override { return m_env.value(QStringLiteral("SELECT id FROM tb_user WHERE RealName = '管理员'")).toLongLong(); }
+    qint64 NewExaminee(const QString &name) override
+    {
+        m_env.exec(QStringLiteral("INSERT INTO tb_user (RealName, IDNumber, PWD, Status, LoginTime) VALUES ('%1', '', 'x', 1, '')").arg(name));
+        return m_env.value(QStringLiteral("SELECT id FROM tb_user WHERE RealName = '%1'").arg(name)).toLongLong();
+    }
+
+private:
+    TestEnv m_env;
+    SqliteLearnerRecord m_record;
 };
 
 // The backends the cases run against.
@@ -47,6 +79,8 @@ std::unique_ptr<StoreBackend> makeBackend(const QString &name)
 {
     if (name == QLatin1String("server"))
         return std::make_unique<ServerBackend>();
+    if (name == QLatin1String("embedded"))
+        return std::make_unique<EmbeddedRecordBackend>();
     return nullptr;
 }
 
@@ -61,6 +95,14 @@ void addBackendRows(const std::function<void(const QString &backend)> &addCases)
 void addBackendsOnly()
 {
     addBackendRows([](const QString &b) { QTest::newRow(qPrintable(b)) << b; });
+}
+
+// The learner record's cases also run against the embedded record.
+void addRecordBackends()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &b : kBackends + QStringList{QStringLiteral("embedded")})
+        QTest::newRow(qPrintable(b)) << b;
 }
 
 ExamineeFields fields(const QString &name, const QString &idNumber = QString(), bool valid = true)
@@ -321,12 +363,12 @@ private slots:
         QVERIFY(e && e->valid && e->administrator);
     }
 
-    void answersComeBackAsGivenOldestFirst_data() { addBackendsOnly(); }
+    void answersComeBackAsGivenOldestFirst_data() { addRecordBackends(); }
     void answersComeBackAsGivenOldestFirst()
     {
         auto b = open();
         LearnerRecord &record = b->Record();
-        const qint64 zhang = b->Store().AddExaminee(fields(QStringLiteral("张三")));
+        const qint64 zhang = b->NewExaminee(QStringLiteral("张三"));
         const QDateTime t0 = QDateTime::fromMSecsSinceEpoch(1714528800123, Qt::UTC);
         record.RecordAnswer({zhang, QStringLiteral("k1c1-0002"), t0.addMSecs(7), QStringLiteral("对"), true, AnswerSource::Practice});
         record.RecordPaper({{zhang, QStringLiteral("k1c1-0001"), t0, QStringLiteral("ABD"), false, AnswerSource::Exam},
@@ -352,12 +394,12 @@ private slots:
         QCOMPARE(record.AnswersOf(zhang).size(), 3);
     }
 
-    void favouritesToggleAndKeepTheirOrder_data() { addBackendsOnly(); }
+    void favouritesToggleAndKeepTheirOrder_data() { addRecordBackends(); }
     void favouritesToggleAndKeepTheirOrder()
     {
         auto b = open();
         LearnerRecord &record = b->Record();
-        const qint64 zhang = b->Store().AddExaminee(fields(QStringLiteral("张三")));
+        const qint64 zhang = b->NewExaminee(QStringLiteral("张三"));
         const QDateTime t0 = at(QStringLiteral("2024-05-01 08:00:00"));
         QVERIFY(record.ToggleFavourite(zhang, QStringLiteral("k4c1-0009"), t0));
         QVERIFY(record.ToggleFavourite(zhang, QStringLiteral("k1c1-0001"), t0.addSecs(1)));
