@@ -312,6 +312,58 @@ private slots:
         QCOMPARE(scoreValues(store.Scores(queries.value(filter))), expected);
     }
 
+    // Hand-in times come back as the same instant and the same wall time,
+    // also on the days the clocks change (this computer in a zone with
+    // daylight saving time for the test).
+    void handInTimesSurviveClockChanges_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("utc");  // the hand-in instant
+        const QStringList instants{
+            QStringLiteral("2024-03-30T12:00:00.250Z"),  // a plain day
+            QStringLiteral("2024-03-31T00:59:59.999Z"),  // the last moment before the clocks go forward
+            QStringLiteral("2024-03-31T01:00:00.000Z"),  // the first one after
+            QStringLiteral("2024-03-31T21:30:00.000Z"),  // later that day, local time already the next day
+            QStringLiteral("2024-10-27T00:30:00.000Z"),  // the first 02:30 of the day the clocks go back
+            QStringLiteral("2024-10-27T01:30:00.000Z"),  // the second 02:30
+            QStringLiteral("1999-12-31T23:00:00.000Z"),  // midnight of the new year, local
+        };
+        for (const QString &b : kBackends)
+            for (const QString &i : instants)
+                QTest::newRow(qPrintable(b + QLatin1Char('/') + i)) << b << i;
+    }
+    void handInTimesSurviveClockChanges()
+    {
+        QFETCH(QString, utc);
+        const QByteArray oldZone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        struct Restore
+        {
+            QByteArray zone;
+            bool had;
+            ~Restore() { had ? qputenv("TZ", zone) : qunsetenv("TZ"); }
+        } restore{oldZone, hadZone};
+
+        auto b = open();
+        ExamineeStore &store = b->Store();
+        const qint64 zhang = store.AddExaminee(fields(QStringLiteral("张三")));
+        const QDateTime when = QDateTime::fromString(utc, Qt::ISODateWithMs).toLocalTime();
+        QVERIFY(when.isValid());
+        // Other papers on neighbouring days, so the list converts many times.
+        QVERIFY(store.StorePaper(paper(zhang, 1, 10, when.addDays(-1))));
+        QVERIFY(store.StorePaper(paper(zhang, 1, 50, when)));
+        QVERIFY(store.StorePaper(paper(zhang, 1, 20, when.addSecs(3600))));
+        const QVector<StoredScore> list = store.Scores({});
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[1].score, 50);
+        QCOMPARE(list[1].handedInAt.toMSecsSinceEpoch(), when.toMSecsSinceEpoch());
+        const QString wallTime = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+        QCOMPARE(list[1].handedInAt.toString(wallTime), when.toString(wallTime));
+        QCOMPARE(list[2].handedInAt.toString(wallTime), when.addDays(-1).toString(wallTime));
+        QCOMPARE(list[0].handedInAt.toString(wallTime), when.addSecs(3600).toString(wallTime));
+    }
+
     void deletedScoresAreGoneAllAtOnce_data() { addBackendsOnly(); }
     void deletedScoresAreGoneAllAtOnce()
     {

@@ -63,6 +63,8 @@ struct StoredScore
     int car = 0;
     int score = 0, rightCount = 0, wrongCount = 0;
     QString rightPercent;
+    // The local wall time of the hand-in; it may carry its offset from UTC
+    // instead of the local-time zone (same instant, same wall time).
     QDateTime handedInAt;
 };
 

@@ -3,7 +3,9 @@
 #include "users/PgLearnerRecord.h"
 #include "users/SchoolAccount.h"
 
+#include <QHash>
 #include <QStringList>
+#include <limits>
 
 namespace {
 
@@ -11,6 +13,34 @@ QDateTime localTime(qint64 msSinceEpoch)
 {
     return QDateTime::fromMSecsSinceEpoch(msSinceEpoch);
 }
+
+// Local times of many instants. Converting each one through the time-zone
+// rules costs microseconds; within a UTC day whose offset is the same at
+// both ends, the instant is shifted by that offset instead (the same wall
+// time and the same instant, at a hundredth of the cost). Days with a
+// change of offset are converted one time at a time.
+class LocalTimes
+{
+public:
+    QDateTime operator()(qint64 msSinceEpoch)
+    {
+        constexpr qint64 kDayMs = 24 * 3600 * 1000;
+        const qint64 day = msSinceEpoch >= 0 ? msSinceEpoch / kDayMs : (msSinceEpoch - kDayMs + 1) / kDayMs;
+        if (day != m_day) {
+            m_day = day;
+            const int start = localTime(day * kDayMs).offsetFromUtc();
+            const int end = localTime((day + 1) * kDayMs - 1).offsetFromUtc();
+            m_steady = start == end;
+            m_offset = start;
+        }
+        return m_steady ? QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::OffsetFromUTC, m_offset) : localTime(msSinceEpoch);
+    }
+
+private:
+    qint64 m_day = std::numeric_limits<qint64>::min();
+    bool m_steady = false;
+    int m_offset = 0;
+};
 
 // The start of a local day, as the server compares times.
 QDateTime dayStart(const QDate &day)
@@ -98,7 +128,8 @@ QVector<StoredScore> PgExamineeStore::Scores(const ScoreQuery &query)
 {
     QString sql = QStringLiteral(
         "SELECT s.id, s.UserID, u.RealName, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
-        "       (extract(epoch FROM s.CreateTime) * 1000)::bigint "
+        // A double (exact to the millisecond for these times) is cheaper than numeric.
+        "       (date_part('epoch', s.CreateTime) * 1000)::bigint "
         "FROM trainer.tb_score s JOIN trainer.tb_user u ON u.id = s.UserID WHERE true");
     PgConnection::Params params;
     auto next = [&params](const QVariant &value) {
@@ -119,19 +150,30 @@ QVector<StoredScore> PgExamineeStore::Scores(const ScoreQuery &query)
     sql += QStringLiteral(" ORDER BY s.CreateTime DESC, s.id DESC");
 
     QVector<StoredScore> scores;
+    // Names and percentages repeat from row to row: one shared copy of each.
+    QHash<qint64, QString> names;
+    QHash<QByteArray, QString> percents;
+    LocalTimes toLocal;
     m_connection.ForEachRow(sql, params, [&](const PgRow &row) {
         StoredScore s;
         s.id = row.Int(0);
         s.examineeId = row.Int(1);
-        s.realName = row.Text(2);
+        auto name = names.constFind(s.examineeId);
+        if (name == names.constEnd())
+            name = names.insert(s.examineeId, row.Text(2));
+        s.realName = *name;
         s.car = int(row.Int(3));
         s.score = int(row.Int(4));
         s.rightCount = int(row.Int(5));
         s.wrongCount = int(row.Int(6));
-        s.rightPercent = row.Text(7);
-        s.handedInAt = localTime(row.Int(8));
+        const QByteArray percent = row.RawText(7);
+        auto text = percents.constFind(percent);
+        if (text == percents.constEnd())
+            text = percents.insert(QByteArray(percent.constData(), percent.size()), QString::fromUtf8(percent));
+        s.rightPercent = *text;
+        s.handedInAt = toLocal(row.Int(8));
         if (scores.isEmpty())
-            scores.reserve(1024);
+            scores.reserve(row.RowCount());
         scores.push_back(std::move(s));
     });
     return scores;

@@ -186,6 +186,16 @@ QString PgRow::Text(int column) const
     return QString::fromUtf8(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
 }
 
+int PgRow::RowCount() const
+{
+    return PQntuples(m_result);
+}
+
+QByteArray PgRow::RawText(int column) const
+{
+    return QByteArray::fromRawData(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+}
+
 qint64 PgRow::Int(int column) const
 {
     return QByteArray::fromRawData(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column)).toLongLong();

@@ -44,8 +44,12 @@ public:
     PgRow(const pg_result *result, int row) : m_result(result), m_row(row) {}
     bool IsNull(int column) const;
     QString Text(int column) const;
+    // The text as the server sent it, without a copy: valid as long as the row.
+    QByteArray RawText(int column) const;
     qint64 Int(int column) const;  // NULL and non-numbers read as 0
     bool Bool(int column) const;
+    // The number of rows of the whole result, for reserving room.
+    int RowCount() const;
 
 private:
     const pg_result *m_result;

@@ -93,7 +93,8 @@ int main(int argc, char **argv)
     const double serverList = MedianMs(runs, [&] { zhang->Examinees().Scores({false, {}, {}, 0, false, {}, serverId}); });
 
     // The administrator's list of 100,000 exams of 100 examinees.
-    admin->Connection().Exec(QStringLiteral("TRUNCATE trainer.tb_answer, trainer.tb_score"));
+    // Emptying tables is nobody's right in the program: the server's superuser does it.
+    PgConnection(server.SuperuserParams()).Exec(QStringLiteral("TRUNCATE trainer.tb_answer, trainer.tb_score"));
     QVector<qint64> ids;
     for (int i = 0; i < 99; ++i)
         ids << admin->Examinees().AddExaminee({QStringLiteral("考生%1").arg(i), QString(), QString(), true});
@@ -110,6 +111,20 @@ int main(int argc, char **argv)
     admin->Connection().Exec(QStringLiteral("ANALYZE trainer.tb_score"));
     int rows = 0;
     const double adminList = MedianMs(15, [&] { rows = int(admin->Examinees().Scores({}).size()); });
+    // The same rows fetched without being turned into scores: the share of
+    // the server and the wire.
+    const double adminFetch = MedianMs(15, [&] {
+        admin->Connection().ForEachRow(
+            QStringLiteral("SELECT s.id, s.UserID, u.RealName, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
+                           "(date_part('epoch', s.CreateTime) * 1000)::bigint "
+                           "FROM trainer.tb_score s JOIN trainer.tb_user u ON u.id = s.UserID ORDER BY s.CreateTime DESC, s.id DESC"),
+            {}, [](const PgRow &) {});
+    });
+    if (qEnvironmentVariableIsSet("BENCH_SCHOOL_EXPLAIN"))
+        for (ResultTable t = admin->Connection().Query(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT s.id, s.UserID, u.RealName, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
+                           "(date_part('epoch', s.CreateTime) * 1000)::bigint "
+                           "FROM trainer.tb_score s JOIN trainer.tb_user u ON u.id = s.UserID ORDER BY s.CreateTime DESC, s.id DESC")); !t.Eof(); t.Next())
+            std::printf("%s\n", qPrintable(t.FieldAsString(QStringLiteral("QUERY PLAN"))));
     ScoreQuery filtered;
     filtered.car = 1;
     filtered.byDate = true;
@@ -124,6 +139,7 @@ int main(int argc, char **argv)
     row("hand-in (one score + 100 answers, server)", embeddedHandIn, serverHandIn100);
     row("own score list (1,000 exams)", embeddedList, serverList);
     std::printf("\nadministrator's score list, %d rows: %.1f ms (target < 300 ms)\n", rows, adminList);
+    std::printf("  of which the query and the transfer: %.1f ms\n", adminFetch);
     std::printf("administrator's score list, one group and 31 days: %.1f ms\n", adminFiltered);
     return 0;
 }

@@ -43,6 +43,9 @@ BEGIN
     -- create temporary objects in it.
     EXECUTE format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
     EXECUTE format('GRANT CONNECT ON DATABASE %I TO trainer_examinee, trainer_admin', current_database());
+    -- The administrator's score list of a whole school (100,000 rows and
+    -- more) is sorted in memory rather than on disk.
+    EXECUTE format('ALTER DATABASE %I SET work_mem = %L', current_database(), '32MB');
 END
 $$;
 
@@ -85,7 +88,9 @@ CREATE TABLE IF NOT EXISTS trainer.tb_score (
     CreateTime   timestamptz NOT NULL
 );
 CREATE INDEX IF NOT EXISTS tb_score_user ON trainer.tb_score (UserID, CreateTime);
-CREATE INDEX IF NOT EXISTS tb_score_time ON trainer.tb_score (CreateTime);
+-- The score list's order, newest first, read backwards without a sort.
+DROP INDEX IF EXISTS trainer.tb_score_time;
+CREATE INDEX IF NOT EXISTS tb_score_time_id ON trainer.tb_score (CreateTime, id);
 
 CREATE TABLE IF NOT EXISTS trainer.tb_answer (
     id          bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
