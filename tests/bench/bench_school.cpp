@@ -120,6 +120,7 @@ int main(int argc, char **argv)
                            "FROM trainer.tb_score s JOIN trainer.tb_user u ON u.id = s.UserID ORDER BY s.CreateTime DESC, s.id DESC"),
             {}, [](const PgRow &) {});
     });
+    // BENCH_SCHOOL_EXPLAIN=1 prints the server's plan of the list.
     if (qEnvironmentVariableIsSet("BENCH_SCHOOL_EXPLAIN"))
         for (ResultTable t = admin->Connection().Query(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT s.id, s.UserID, u.RealName, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
                            "(date_part('epoch', s.CreateTime) * 1000)::bigint "
