@@ -4,6 +4,7 @@
 #include "users/SchoolAccount.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QStringList>
 #include <limits>
 
@@ -127,10 +128,10 @@ bool PgExamineeStore::StorePaper(const HandedInPaper &paper)
 QVector<StoredScore> PgExamineeStore::Scores(const ScoreQuery &query)
 {
     QString sql = QStringLiteral(
-        "SELECT s.id, s.UserID, u.RealName, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
+        "SELECT s.id, s.UserID, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
         // A double (exact to the millisecond for these times) is cheaper than numeric.
         "       (date_part('epoch', s.CreateTime) * 1000)::bigint "
-        "FROM trainer.tb_score s JOIN trainer.tb_user u ON u.id = s.UserID WHERE true");
+        "FROM trainer.tb_score s WHERE true");
     PgConnection::Params params;
     auto next = [&params](const QVariant &value) {
         params << value;
@@ -144,38 +145,49 @@ QVector<StoredScore> PgExamineeStore::Scores(const ScoreQuery &query)
     if (query.car != 0)
         sql += QStringLiteral(" AND s.Car = %1").arg(next(query.car));
     if (query.byName)
-        sql += QStringLiteral(" AND u.RealName = %1").arg(next(query.realName));
+        sql += QStringLiteral(" AND s.UserID IN (SELECT id FROM trainer.tb_user WHERE RealName = %1)").arg(next(query.realName));
     if (query.examineeId != 0)
         sql += QStringLiteral(" AND s.UserID = %1").arg(next(query.examineeId));
     sql += QStringLiteral(" ORDER BY s.CreateTime DESC, s.id DESC");
 
     QVector<StoredScore> scores;
-    // Names and percentages repeat from row to row: one shared copy of each.
-    QHash<qint64, QString> names;
+    // Percentages repeat from row to row: one shared copy of each.
     QHash<QByteArray, QString> percents;
     LocalTimes toLocal;
     m_connection.ForEachRow(sql, params, [&](const PgRow &row) {
         StoredScore s;
         s.id = row.Int(0);
         s.examineeId = row.Int(1);
-        auto name = names.constFind(s.examineeId);
-        if (name == names.constEnd())
-            name = names.insert(s.examineeId, row.Text(2));
-        s.realName = *name;
-        s.car = int(row.Int(3));
-        s.score = int(row.Int(4));
-        s.rightCount = int(row.Int(5));
-        s.wrongCount = int(row.Int(6));
-        const QByteArray percent = row.RawText(7);
+        s.car = int(row.Int(2));
+        s.score = int(row.Int(3));
+        s.rightCount = int(row.Int(4));
+        s.wrongCount = int(row.Int(5));
+        const QByteArray percent = row.RawText(6);
         auto text = percents.constFind(percent);
         if (text == percents.constEnd())
             text = percents.insert(QByteArray(percent.constData(), percent.size()), QString::fromUtf8(percent));
         s.rightPercent = *text;
-        s.handedInAt = toLocal(row.Int(8));
+        s.handedInAt = toLocal(row.Int(7));
         if (scores.isEmpty())
             scores.reserve(row.RowCount());
         scores.push_back(std::move(s));
     });
+    if (scores.isEmpty())
+        return scores;
+    // The names, one per examinee rather than one per score, read after the
+    // scores: an examinee of a listed score exists unless deleted meanwhile,
+    // and then the score went with them.
+    QHash<qint64, QString> names;
+    m_connection.ForEachRow(QStringLiteral("SELECT id, RealName FROM trainer.tb_user"), {},
+                            [&](const PgRow &row) { names.insert(row.Int(0), row.Text(1)); });
+    scores.erase(std::remove_if(scores.begin(), scores.end(), [&](StoredScore &s) {
+                     const auto name = names.constFind(s.examineeId);
+                     if (name == names.constEnd())
+                         return true;
+                     s.realName = *name;
+                     return false;
+                 }),
+                 scores.end());
     return scores;
 }
 

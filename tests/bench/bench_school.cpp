@@ -115,16 +115,16 @@ int main(int argc, char **argv)
     // the server and the wire.
     const double adminFetch = MedianMs(15, [&] {
         admin->Connection().ForEachRow(
-            QStringLiteral("SELECT s.id, s.UserID, u.RealName, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
+            QStringLiteral("SELECT s.id, s.UserID, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
                            "(date_part('epoch', s.CreateTime) * 1000)::bigint "
-                           "FROM trainer.tb_score s JOIN trainer.tb_user u ON u.id = s.UserID ORDER BY s.CreateTime DESC, s.id DESC"),
+                           "FROM trainer.tb_score s ORDER BY s.CreateTime DESC, s.id DESC"),
             {}, [](const PgRow &) {});
     });
     // BENCH_SCHOOL_EXPLAIN=1 prints the server's plan of the list.
     if (qEnvironmentVariableIsSet("BENCH_SCHOOL_EXPLAIN"))
-        for (ResultTable t = admin->Connection().Query(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT s.id, s.UserID, u.RealName, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
+        for (ResultTable t = admin->Connection().Query(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT s.id, s.UserID, s.Car, s.Score, s.RightCount, s.WrongCount, s.RightPercent, "
                            "(date_part('epoch', s.CreateTime) * 1000)::bigint "
-                           "FROM trainer.tb_score s JOIN trainer.tb_user u ON u.id = s.UserID ORDER BY s.CreateTime DESC, s.id DESC")); !t.Eof(); t.Next())
+                           "FROM trainer.tb_score s ORDER BY s.CreateTime DESC, s.id DESC")); !t.Eof(); t.Next())
             std::printf("%s\n", qPrintable(t.FieldAsString(QStringLiteral("QUERY PLAN"))));
     ScoreQuery filtered;
     filtered.car = 1;
