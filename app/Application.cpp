@@ -152,7 +152,7 @@ int RunProgram(const std::function<void()> &onShown)
         }
         start = CheckStartupBank(start);
         if (start.outcome != StartupResult::Outcome::Failed && !windowError.isEmpty())
-            start = {StartupResult::Outcome::Failed, StartupFailedMessage(windowError)};
+            start = {StartupResult::Outcome::Failed, StartupFailedMessage(windowError), start.note};
         if (start.outcome == StartupResult::Outcome::Failed)
             DestroyForms();
     }

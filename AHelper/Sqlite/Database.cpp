@@ -100,6 +100,20 @@ void checkpoint(sqlite3 *db)
         lib.finalize(stmt);
 }
 
+// The bank keeps a write-ahead journal: with it, syncing at checkpoints only
+// keeps the file whole through a crash or a power cut, and an answer no
+// longer waits for the disk. A power cut may lose the last few answers.
+void tune(sqlite3 *db)
+{
+    const SqliteLibrary &lib = SqliteLibrary::Get();
+    static const QString sql = QStringLiteral("PRAGMA synchronous = NORMAL");
+    sqlite3_stmt *stmt = nullptr;
+    if (lib.prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) == kOk && stmt)
+        lib.step(stmt);
+    if (stmt)
+        lib.finalize(stmt);
+}
+
 void closeConnection(Connection &c, bool foldJournal = false)
 {
     if (c.db && SqliteLibrary::IsLoaded()) {
@@ -136,6 +150,7 @@ void takeAhead(const QString &path)
     const bool same = ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == a->dev && st.st_ino == a->ino;
     if (a->ok && same && !g_connections.count(path)) {
         SqliteLibrary::Get().busy_timeout(a->db, 5000);
+        tune(a->db);
         g_connections[path] = Connection{a->db, a->dev, a->ino};
         if (!g_key.isEmpty())
             ++g_openCount;
@@ -199,6 +214,7 @@ sqlite3 *connectionFor(const QString &path)
         ++g_openCount;
     }
     lib.busy_timeout(c.db, 5000);
+    tune(c.db);
     g_connections[path] = c;
     return c.db;
 }
