@@ -59,6 +59,7 @@ public:
     bool autoWrongClear() const { return FIsAutoSetIsWrongFalse; }
     QGroupBox *questionBox() const { return gbQuestion; }
     SoundPlayer *soundPlayer() const { return FSound; }
+    // Plays the answer sounds through player from now on; the window owns it.
     void setSoundPlayer(SoundPlayer *player);
 
     // Read by tests and the practice dialogs.

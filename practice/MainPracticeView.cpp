@@ -294,7 +294,13 @@ void TfrmMain::setAnswerTexts(const QString &userAnswer, const QString &answer)
 
 void TfrmMain::setSoundPlayer(SoundPlayer *player)
 {
+    if (FSound == player)
+        return;
+    if (FSound && FSound->parent() == this)
+        delete FSound;
     FSound = player;
+    if (player)
+        player->setParent(this);
 }
 
 void TfrmMain::SetQuestionFontSize(int size)

@@ -18,6 +18,7 @@ class TestProductBank : public QObject
     }
 
 private slots:
+    void cleanupTestCase() { Database::CloseAll(); }
     void initTestCase()
     {
         SqliteLibrary::Load(SqlcipherLibrary());
