@@ -5,6 +5,7 @@
 #include "practice/ufrmChapter.h"
 #include "practice/ufrmSpecial.h"
 #include "practice/ufrmUndo.h"
+#include "practice/ufrmFavourite.h"
 #include "practice/ufrmWrong.h"
 #include "bank/ufrmTestModify.h"
 #include "bank/ufrmTestModifySelectChapter.h"
@@ -43,6 +44,7 @@ TfrmTestModifySelectChapter *frmTestModifySelectChapter = nullptr;
 TfrmTestUpgrade *frmTestUpgrade = nullptr;
 TfrmSetting *frmSetting = nullptr;
 TfrmUndo *frmUndo = nullptr;
+TfrmFavourite *frmFavourite = nullptr;
 
 void CreateForms()
 {
@@ -80,6 +82,7 @@ void CreateOtherForms()
     frmTestModifySelectChapter = new TfrmTestModifySelectChapter(frmMain);
     frmTestUpgrade = new TfrmTestUpgrade(frmMain);
     frmUndo = new TfrmUndo(frmMain);
+    frmFavourite = new TfrmFavourite(frmMain);
     // The settings were loaded before the exam window existed.
     ApplyExamQuestionFontSize(Config.FontSize);
 }
@@ -107,6 +110,7 @@ void DestroyForms()
     frmTestUpgrade = nullptr;
     frmSetting = nullptr;
     frmUndo = nullptr;
+    frmFavourite = nullptr;
 }
 
 void ShowWindow(QWidget *window)

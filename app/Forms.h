@@ -22,6 +22,7 @@ class TfrmTestModifySelectChapter;
 class TfrmTestUpgrade;
 class TfrmSetting;
 class TfrmUndo;
+class TfrmFavourite;
 
 extern TfrmMain *frmMain;
 extern TfrmBigPic *frmBigPic;
@@ -43,6 +44,7 @@ extern TfrmTestModifySelectChapter *frmTestModifySelectChapter;
 extern TfrmTestUpgrade *frmTestUpgrade;
 extern TfrmSetting *frmSetting;
 extern TfrmUndo *frmUndo;
+extern TfrmFavourite *frmFavourite;
 
 // Creates every window: CreateFirstForms, then CreateOtherForms.
 void CreateForms();

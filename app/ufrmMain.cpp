@@ -193,6 +193,8 @@ void TfrmMain::SetUserCaption(const QString &name)
 {
     btnUser->setText(name);
     btnUser->setAccessibleName(QStringLiteral("当前考生：") + name);
+    // The favourite switch shows the new examinee's favourites.
+    RunAction([this] { ShowFavouriteState(); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

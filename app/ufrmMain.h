@@ -29,6 +29,8 @@ public:
     void ShowCartTitle();
     void LoadDefaultUser();
     void SetUserCaption(const QString &name);
+    // The favourite switch for the question shown and the current examinee.
+    void ShowFavouriteState();
     NavBar *navBar() const { return sfrmbr1; }
     QMenu *quickMenu() const { return pmQuickMenu; }
     QWidget *sfrmbr1Items0CreateFrame(int tag, QWidget *parent);
@@ -97,6 +99,8 @@ private:
     void btnNextClick();
     void btnSetWrongClick();
     void btnShowAnswerClick();
+    void btnFavouriteClick();
+    void showFavourite(bool on);
     void imgTestClick();
     bool FormKeyPress(int key, const QString &text);
     void setAnalysisVisible(bool visible);
@@ -124,6 +128,7 @@ private:
     QPushButton *btnRight = nullptr, *btnWrong = nullptr, *btnSelectedOK = nullptr;
     QPushButton *btnSetWrong = nullptr, *btnShowAnswer = nullptr, *btnPre = nullptr, *btnNext = nullptr;
     QLabel *imgRight = nullptr, *imgWrong = nullptr;
+    QToolButton *btnFavourite = nullptr;  // 收藏本题, the current examinee's
     QLabel *lbl1 = nullptr, *lblUserAnswer = nullptr, *lbl2 = nullptr, *lblAnswer = nullptr;
     QComboBox *cbAutoNext = nullptr;
     QLabel *lblAutoNext = nullptr;

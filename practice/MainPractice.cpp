@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -167,6 +168,8 @@ void TfrmMain::ClearQuestion(const QString &message)
     memAnalysis->clear();
     imgTest->Clear();
     imgTest->hide();
+    btnFavourite->setEnabled(false);
+    showFavourite(false);
     reserveQuestionRoom();
 }
 
@@ -231,6 +234,7 @@ void TfrmMain::ShowTest()
     fillAnalysis();
     const QString isWrong = t.FieldAsString(QStringLiteral("isWrong")).trimmed();
     btnSetWrong->setEnabled(isWrong == QLatin1String("0") || isWrong.isEmpty());
+    ShowFavouriteState();
     tmPrefetch->start();
 }
 
@@ -392,6 +396,25 @@ void TfrmMain::btnSetWrongClick()
         return;
     RunAction([this] { SetWrongFlag(FTestID, CurrentTableName); });
     btnSetWrong->setEnabled(false);
+}
+
+void TfrmMain::ShowFavouriteState()
+{
+    if (!btnFavourite)
+        return;
+    const bool question = !FCellText.trimmed().isEmpty() && FTestType != 0;
+    btnFavourite->setEnabled(question && !CurrentUserID.isEmpty());
+    showFavourite(btnFavourite->isEnabled() && IsFavouriteQuestion(CurrentUserID, CurrentTableName, FTestID));
+}
+
+void TfrmMain::btnFavouriteClick()
+{
+    // The switch shows what the record holds: a failed write leaves it as it was.
+    const bool was = !btnFavourite->isChecked();
+    showFavourite(was);
+    if (FCellText.trimmed().isEmpty())
+        return;
+    RunAction([&] { showFavourite(ToggleFavouriteQuestion(CurrentUserID, CurrentTableName, FTestID, QDateTime::currentDateTime())); });
 }
 
 void TfrmMain::btnShowAnswerClick()

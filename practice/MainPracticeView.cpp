@@ -102,7 +102,22 @@ void TfrmMain::buildPracticeView(QWidget *host)
     questionScroll->setFrameShape(QFrame::NoFrame);
     questionScroll->setFocusPolicy(Qt::NoFocus);
     questionScroll->setWidget(lblQuestion);
-    topLayout->addWidget(questionScroll, 1);
+    // The question with its favourite switch underneath, at the left: the
+    // picture sits at the right.
+    auto *questionColumn = new QVBoxLayout;
+    questionColumn->setContentsMargins(0, 0, 0, 0);
+    questionColumn->addWidget(questionScroll, 1);
+    btnFavourite = new QToolButton(pnlQuestion);
+    btnFavourite->setObjectName(QStringLiteral("btnFavourite"));
+    btnFavourite->setCheckable(true);
+    btnFavourite->setAutoRaise(true);
+    btnFavourite->setFocusPolicy(Qt::TabFocus);
+    btnFavourite->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnFavourite->setEnabled(false);
+    showFavourite(false);
+    connect(btnFavourite, &QToolButton::clicked, this, &TfrmMain::btnFavouriteClick);
+    questionColumn->addWidget(btnFavourite, 0, Qt::AlignLeft);
+    topLayout->addLayout(questionColumn, 1);
     layout->addWidget(pnlQuestion, 1);
     pnlQuestion->installEventFilter(this);
 
@@ -290,6 +305,14 @@ void TfrmMain::setAnswerTexts(const QString &userAnswer, const QString &answer)
     lblAnswer->setText(answer);
     lblAnswer->setAccessibleName(QStringLiteral("正确答案：") + answer);
     imgWrong->setAccessibleName(QStringLiteral("回答错误，正确答案：") + answer);
+}
+
+void TfrmMain::showFavourite(bool on)
+{
+    btnFavourite->setChecked(on);
+    btnFavourite->setText(on ? QStringLiteral("★ 已收藏") : QStringLiteral("☆ 收藏本题"));
+    btnFavourite->setAccessibleName(on ? QStringLiteral("已收藏，按下取消收藏") : QStringLiteral("收藏本题"));
+    btnFavourite->setToolTip(on ? QStringLiteral("本题已收藏，点击取消收藏") : QStringLiteral("收藏本题，可在【收藏练习】中练习"));
 }
 
 void TfrmMain::setSoundPlayer(SoundPlayer *player)

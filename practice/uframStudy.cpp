@@ -2,6 +2,10 @@
 #include "practice/PracticeDialog.h"
 #include "practice/PracticeQueries.h"
 #include "practice/ufrmChapter.h"
+#include "practice/ufrmFavourite.h"
+#include "practice/GroupQuestions.h"
+#include "practice/ReviewSchedule.h"
+#include "users/LearnerRecord.h"
 #include "practice/ufrmSpecial.h"
 #include "practice/ufrmUndo.h"
 #include "practice/ufrmWrong.h"
@@ -9,17 +13,31 @@
 #include "app/Forms.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
+#include "AHelper/SqliteHelper.h"
 #include "settings/NavTree.h"
 
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TframStudy::TframStudy(QWidget *parent) : QWidget(parent)
+namespace {
+
+const QString kReviewEntry = QStringLiteral("智能复习");
+
+qint64 CurrentExaminee()
+{
+    bool ok = false;
+    const qint64 id = CurrentUserID.toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+}  // namespace
+
+TframStudy::TframStudy(QWidget *parent) : QWidget(parent), m_car(CurrentBarTag)
 {
     setObjectName(QStringLiteral("framStudy"));
     tvFunction = NewNavTree(this, {QStringLiteral("顺序练习"), QStringLiteral("随机练习"), QStringLiteral("未做习题"),
                                    QStringLiteral("章节练习"), QStringLiteral("专项练习"), QStringLiteral("错题练习"),
-                                   QStringLiteral("全真模拟")},
+                                   QStringLiteral("收藏练习"), QStringLiteral("智能复习"), QStringLiteral("全真模拟")},
                             /*emptyAreaRunsCurrent=*/true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +49,8 @@ TframStudy::TframStudy(QWidget *parent) : QWidget(parent)
 
 void TframStudy::RunEntry(const QString &caption)
 {
-    const auto found = tvFunction->findItems(caption, Qt::MatchExactly);
+    // The smart review's caption carries its due count.
+    const auto found = tvFunction->findItems(caption, Qt::MatchStartsWith);
     if (!found.isEmpty())
         tvFunction->setCurrentItem(found.first());
     tvFunctionClick();
@@ -57,6 +76,31 @@ void TframStudy::tvFunctionClick()
         ShowWindow(frmSpecial);
     else if (caption == QStringLiteral("错题练习"))
         ShowWindow(frmWrong);
-    else if (caption == QStringLiteral("全真模拟"))
+    else if (caption == QStringLiteral("收藏练习"))
+        ShowWindow(frmFavourite);
+    else if (caption.startsWith(kReviewEntry)) {
+        const qint64 examinee = CurrentExaminee();
+        const QVector<QuestionRef> due = examinee > 0 ? DueQuestions(Records(), GetAppFile(kDataFile), examinee, CurrentCar,
+                                                                     QDateTime::currentDateTime())
+                                                      : QVector<QuestionRef>();
+        StartRun(QuestionListRun(due, true, QStringLiteral("［智能复习］")));
+        ShowDueCount();
+    } else if (caption == QStringLiteral("全真模拟"))
         ShowExamNotice();
+}
+
+void TframStudy::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    RunAction([this] { ShowDueCount(); });
+}
+
+void TframStudy::ShowDueCount()
+{
+    const auto found = tvFunction->findItems(kReviewEntry, Qt::MatchStartsWith);
+    if (found.isEmpty())
+        return;
+    const qint64 examinee = CurrentExaminee();
+    const int due = examinee > 0 ? DueCount(Records(), GetAppFile(kDataFile), examinee, m_car, QDateTime::currentDateTime()) : 0;
+    found.first()->setText(0, kReviewEntry + QStringLiteral("（%1题到期）").arg(due));
 }
