@@ -56,6 +56,8 @@ public:
     void ReadTest(const QString &text);
     void SetQuestionFontSize(int size);
     void cbAutoNextChange();
+    // 背题模式: the mode combo's last item.
+    bool memorising() const;
     void tmAutoNextTimer();
     void setAutoWrongClear(bool on) { FIsAutoSetIsWrongFalse = on; }
     bool autoWrongClear() const { return FIsAutoSetIsWrongFalse; }
@@ -150,6 +152,7 @@ private:
     int FTestType = 0;
     bool FIsAutoSetIsWrongFalse = false;
     bool FLoading = false;
+    bool FMemorising = false;  // the mode combo was last at 背题模式
     int FCardCar = 0;
     bool FCardIsSequential = false;
     int FPlaceToSave = -1;  // a sequential place not yet written

@@ -228,9 +228,16 @@ void TfrmMain::ShowTest()
     reserveQuestionRoom();
 
     setAnswerTexts(FUserAnswer, FAnswer);
-    setShown(imgRight, !FUserAnswer.isEmpty() && FUserAnswer == FAnswer);
-    setShown(imgWrong, !FUserAnswer.isEmpty() && FUserAnswer != FAnswer);
+    const bool memorise = memorising();
+    setShown(imgRight, !memorise && !FUserAnswer.isEmpty() && FUserAnswer == FAnswer);
+    setShown(imgWrong, !memorise && !FUserAnswer.isEmpty() && FUserAnswer != FAnswer);
     FAnalysis = QStringLiteral("【试题分析】\n") + t.FieldAsString(QStringLiteral("Analysis"));
+    if (memorise) {
+        // The answer and the analysis come with the question; nothing is judged.
+        btnSelectedOK->setEnabled(false);
+        btnShowAnswer->setText(QStringLiteral("隐试题分析"));
+        setAnalysisVisible(true);
+    }
     fillAnalysis();
     const QString isWrong = t.FieldAsString(QStringLiteral("isWrong")).trimmed();
     btnSetWrong->setEnabled(isWrong == QLatin1String("0") || isWrong.isEmpty());
@@ -297,6 +304,12 @@ void TfrmMain::AnswerTest(const QString &key)
     // Nothing to judge without a question, or for a question without a kind.
     if (FCellText.trimmed().isEmpty() || FTestType == 0)
         return;
+    if (memorising()) {
+        // Learning by heart: an answer key moves on, nothing is judged or recorded.
+        btnShowAnswer->setText(QStringLiteral("显试题分析"));
+        MoveTest(true);
+        return;
+    }
     SaveLastTestID();
     const int kind = FTestType;
     const QString selection = kind == 2 ? ToggleChoice(lblUserAnswer->text(), key) : key;
@@ -431,10 +444,23 @@ void TfrmMain::imgTestClick()
     frmBigPic->ShowPicture(imgTest->PictureBytes(), imgTest->PictureName(), 0, 30);
 }
 
+bool TfrmMain::memorising() const
+{
+    return cbAutoNext->currentIndex() == cbAutoNext->count() - 1;
+}
+
 void TfrmMain::cbAutoNextChange()
 {
     const int i = cbAutoNext->currentIndex();
-    if (i >= 1) {
+    // Entering or leaving memorise mode shows the question afresh.
+    const bool memorise = memorising();
+    if (memorise != FMemorising) {
+        FMemorising = memorise;
+        btnShowAnswer->setText(QStringLiteral("显试题分析"));
+        setAnalysisVisible(false);
+        RunAction([this] { ShowTest(); });
+    }
+    if (i >= 1 && !memorise) {
         lblAutoNext->setText(QString::number(i + 2));
         lblAutoNext->show();
         tmAutoNext->start();

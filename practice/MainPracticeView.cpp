@@ -200,12 +200,14 @@ void TfrmMain::buildAnswerArea()
     cbAutoNext->setObjectName(QStringLiteral("cbAutoNext"));
     cbAutoNext->setFixedWidth(140);
     cbAutoNext->setAccessibleName(QStringLiteral("学习模式"));
-    cbAutoNext->setToolTip(QStringLiteral("学习模式：按规定的时间内自动显示下一题，点击“显答案分析”后还可以同时显示答案和分析"));
+    cbAutoNext->setToolTip(QStringLiteral("学习模式：按规定的时间内自动显示下一题，点击“显答案分析”后还可以同时显示答案和分析；背题模式：每题同时显示答案和分析，不判题也不记录"));
     cbAutoNext->addItem(QStringLiteral("学习模式"));
     for (int s = 3; s <= 9; ++s)
         cbAutoNext->addItem(QStringLiteral("%1  秒跳转").arg(s));
     for (int s = 10; s <= 25; ++s)
         cbAutoNext->addItem(QStringLiteral("%1秒跳转").arg(s));
+    // Last: each question with its answer and analysis, nothing judged.
+    cbAutoNext->addItem(QStringLiteral("背题模式"));
     connect(cbAutoNext, &QComboBox::currentIndexChanged, this, &TfrmMain::cbAutoNextChange);
     lblAutoNext = new QLabel(gbAnswerArea);
     lblAutoNext->setObjectName(QStringLiteral("lblAutoNext"));

@@ -504,9 +504,10 @@ private slots:
         TestEnv env;
         startProgram(env);
         QComboBox *combo = mainControl<QComboBox>("cbAutoNext");
-        QCOMPARE(combo->count(), 24);
+        QCOMPARE(combo->count(), 25);
         QCOMPARE(combo->itemText(1), QStringLiteral("3  秒跳转"));
         QCOMPARE(combo->itemText(23), QStringLiteral("25秒跳转"));
+        QCOMPARE(combo->itemText(24), QStringLiteral("背题模式"));  // no countdown of its own
         combo->setCurrentIndex(1);
         QLabel *label = mainControl<QLabel>("lblAutoNext");
         QCOMPARE(label->text(), QStringLiteral("3"));

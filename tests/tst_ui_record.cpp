@@ -10,10 +10,13 @@
 #include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -214,6 +217,77 @@ private slots:
         frame->RunEntry(QStringLiteral("智能复习"));
         QCOMPARE(frmMain->testCount(), 0);
         QVERIFY(questionText().startsWith(QStringLiteral("没有可练习的试题")));
+        QVERIFY(env.dialogs.errors.isEmpty());
+    }
+
+    void memoriseModeShowsTheAnswerAndJudgesNothing_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("answer key") << QStringLiteral("key A");
+        QTest::newRow("arrow key") << QStringLiteral("key Right");
+        QTest::newRow("answer button") << QStringLiteral("button");
+        QTest::newRow("next button") << QStringLiteral("btnNext");
+    }
+
+    void memoriseModeShowsTheAnswerAndJudgesNothing()
+    {
+        QFETCH(QString, move);
+        TestEnv env;
+        startProgram();
+        QComboBox *mode = mainControl<QComboBox>("cbAutoNext");
+        QLabel *answer = mainControl<QLabel>("lblAnswer");
+        QTextEdit *analysis = mainControl<QTextEdit>("memAnalysis");
+        const auto shownAnswer = [&] {
+            return env.value(QStringLiteral("select Answer from %1 where id = %2").arg(CurrentTableName, frmMain->testId()));
+        };
+        const auto shownAnalysis = [&] {
+            return env.value(QStringLiteral("select Analysis from %1 where id = %2").arg(CurrentTableName, frmMain->testId()));
+        };
+        QVERIFY(!answer->isVisibleTo(frmMain) && !analysis->isVisibleTo(frmMain));
+
+        QCOMPARE(mode->itemText(mode->count() - 1), QStringLiteral("背题模式"));
+        mode->setCurrentIndex(1);  // from a countdown
+        QVERIFY(frmMain->findChild<QTimer *>(QStringLiteral("tmAutoNext"))->isActive());
+        mode->setCurrentIndex(mode->count() - 1);
+        // No countdown: each question stays until the learner moves on.
+        QVERIFY(!frmMain->findChild<QTimer *>(QStringLiteral("tmAutoNext"))->isActive());
+        QVERIFY(!mainControl<QLabel>("lblAutoNext")->isVisibleTo(frmMain));
+        QVERIFY(answer->isVisibleTo(frmMain) && analysis->isVisibleTo(frmMain));
+        QCOMPARE(answer->text(), shownAnswer());
+        QVERIFY(analysis->toPlainText().contains(shownAnalysis()));
+
+        frmMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frmMain));
+        const int before = frmMain->currentIndex();
+        if (move.startsWith(QLatin1String("key ")))
+            QTest::keyClick(frmMain, move.endsWith(QLatin1Char('A')) ? Qt::Key_A : Qt::Key_Right);
+        else if (move == QLatin1String("button"))
+            mainControl<QPushButton>(frmMain->testType() == 3 ? "btnRight" : "btnA")->click();
+        else
+            mainControl<QPushButton>(qPrintable(move))->click();
+        QCOMPARE(frmMain->currentIndex(), before + 1);
+        // The next question comes with its own answer and analysis.
+        QVERIFY(answer->isVisibleTo(frmMain) && analysis->isVisibleTo(frmMain));
+        QCOMPARE(answer->text(), shownAnswer());
+        QVERIFY(analysis->toPlainText().contains(shownAnalysis()));
+        // Nothing judged or recorded: no mark, no flag, no record, an empty card cell answer.
+        QVERIFY(!mainControl<QLabel>("imgRight")->isVisibleTo(frmMain));
+        QVERIFY(!mainControl<QLabel>("imgWrong")->isVisibleTo(frmMain));
+        QCOMPARE(env.value(QStringLiteral("select count(*) from vb_km1_1xiaoche where isWrong = 1 or isDid = 1 or WrongTimes > 0")),
+                 QStringLiteral("0"));
+        QVERIFY(Records().AnswersOf(examinee()).isEmpty());
+        QCOMPARE(cardQuestions().size(), frmMain->testCount());
+        for (int n = 1; n <= frmMain->testCount(); ++n) {
+            const QTableWidgetItem *item = mainControl<QTableWidget>("sgHide")->item((n - 1) / 20, (n - 1) % 20);
+            QVERIFY(item);
+            QCOMPARE(ParseCardCell(item->text()).answer, QString());
+        }
+
+        // Back to the learning mode: the answer is hidden and answering judges again.
+        mode->setCurrentIndex(0);
+        QVERIFY(!answer->isVisibleTo(frmMain) && !analysis->isVisibleTo(frmMain));
+        frmMain->AnswerTest(shownAnswer());
+        QCOMPARE(Records().AnswersOf(examinee()).size(), 1);
         QVERIFY(env.dialogs.errors.isEmpty());
     }
 };
