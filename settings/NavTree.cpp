@@ -11,10 +11,10 @@ class NavTreeActivation : public QObject
 {
 public:
     NavTreeActivation(QTreeWidget *tree, bool emptyAreaRunsCurrent)
-        : QObject(tree), m_tree(tree), m_emptyArea(emptyAreaRunsCurrent)
+        : QObject(tree), m_tree(tree), m_viewport(tree->viewport()), m_emptyArea(emptyAreaRunsCurrent)
     {
         tree->installEventFilter(this);
-        tree->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -25,7 +25,7 @@ public:
                 emit m_tree->itemClicked(m_tree->currentItem(), 0);
                 return true;
             }
-        } else if (watched == m_tree->viewport()) {
+        } else if (watched == m_viewport) {  // kept: the tree may be half destroyed when its children go
             if (event->type() == QEvent::MouseButtonDblClick) {
                 m_afterDoubleClick = true;
             } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -45,6 +45,7 @@ public:
 
 private:
     QTreeWidget *m_tree;
+    QObject *m_viewport;
     bool m_emptyArea;
     bool m_afterDoubleClick = false;
 };

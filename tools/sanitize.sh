@@ -8,9 +8,7 @@ cd "$(dirname "$0")/.."
 tools/setup.sh >/dev/null
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAINER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "${JOBS:-2}"
-# Full stacks on every allocation, so that leaks inside libraries loaded at run
-# time still name the library the suppressions list.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_odr_violation=0:fast_unwind_on_malloc=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_odr_violation=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt:print_suppressions=0"
 cd build-sanitize
