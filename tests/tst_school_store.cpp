@@ -411,7 +411,8 @@ private slots:
         const qint64 admin = b->AdministratorId();
         QVERIFY_THROWS_EXCEPTION(SqlError, store.DeleteExaminee(admin));
         QVERIFY_THROWS_EXCEPTION(SqlError, store.UpdateExaminee(admin, {QStringLiteral("管理员"), QString(), QString(), false}));
-        const Examinee *e = find(store.Examinees(), QStringLiteral("管理员"));
+        const QList<Examinee> examinees = store.Examinees();
+        const Examinee *e = find(examinees, QStringLiteral("管理员"));
         QVERIFY(e && e->valid && e->administrator);
     }
 
