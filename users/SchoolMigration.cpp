@@ -3,6 +3,7 @@
 #include "AHelper/Sqlite/Database.h"
 #include "users/PgLearnerRecord.h"
 #include "users/SchoolAccount.h"
+#include "users/SqliteLearnerRecord.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -92,21 +93,9 @@ Copied copyRecords(const QString &path, const QSet<QString> &tables, const Local
     }
 
     if (tables.contains(QStringLiteral("tb_answer"))) {
-        QVector<AnswerEntry> answers;
-        for (ResultTable t = Database::Query(path,
-                                             QStringLiteral("SELECT QuestionUid, AnsweredAt, Answer, IsRight, Source FROM tb_answer "
-                                                            "WHERE UserID = ? ORDER BY AnsweredAt"),
-                                             {local.id.toLongLong()});
-             !t.Eof(); t.Next()) {
-            AnswerEntry e;
+        QVector<AnswerEntry> answers = SqliteLearnerRecord(path).AnswersOf(local.id.toLongLong());
+        for (AnswerEntry &e : answers)
             e.examineeId = serverId;
-            e.questionUid = t.FieldAsString(QStringLiteral("QuestionUid"));
-            e.answeredAt = QDateTime::fromMSecsSinceEpoch(t.FieldAsString(QStringLiteral("AnsweredAt")).toLongLong(), Qt::UTC);
-            e.answer = t.FieldAsString(QStringLiteral("Answer"));
-            e.right = t.FieldAsInteger(QStringLiteral("IsRight")) != 0;
-            e.source = t.FieldAsString(QStringLiteral("Source")) == QLatin1String("exam") ? AnswerSource::Exam : AnswerSource::Practice;
-            answers.push_back(e);
-        }
         copied.answers = InsertAnswers(server, serverId, answers, QUuid(), true);
     }
 
