@@ -48,3 +48,19 @@ Examinee ConnectedExaminee(PgConnection &connection)
     e.administrator = t.FieldAsInteger(QStringLiteral("Administrator")) != 0;
     return e;
 }
+
+namespace {
+std::unique_ptr<SchoolSession> g_session;
+}
+
+SchoolSession *CurrentSchoolSession()
+{
+    return g_session.get();
+}
+
+void SetCurrentSchoolSession(std::unique_ptr<SchoolSession> session)
+{
+    // The record switches before the old session (and its connection) goes.
+    SetLearnerRecord(session ? &session->Record() : nullptr);
+    g_session = std::move(session);
+}

@@ -41,3 +41,11 @@ private:
 // Reads the examinee row of the connected account (with whether it is an
 // administrator). Throws PgError when the account is no examinee.
 Examinee ConnectedExaminee(PgConnection &connection);
+
+// The examinee logged in to the school's server, nullptr while the program
+// keeps its examinee data in its own Data/Data.dll (no [School] host, or
+// nobody logged in to the server). Opening a session makes its learner
+// record the one the program records into; closing it (nullptr) restores
+// the embedded record. The session is owned here.
+SchoolSession *CurrentSchoolSession();
+void SetCurrentSchoolSession(std::unique_ptr<SchoolSession> session);
