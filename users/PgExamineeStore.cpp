@@ -110,19 +110,24 @@ void PgExamineeStore::DeleteExaminee(qint64 id)
 
 bool PgExamineeStore::StorePaper(const HandedInPaper &paper)
 {
-    PgTransaction transaction(m_connection);
-    const ResultTable t = m_connection.ExecReturning(
-        QStringLiteral("INSERT INTO trainer.tb_score "
-                       "  (PaperKey, UserID, Car, Score, RightCount, WrongCount, RightPercent, CreateTime) "
-                       "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
-                       "ON CONFLICT (PaperKey) DO NOTHING RETURNING id"),
-        {paper.paperKey, paper.examineeId, paper.car, paper.score.score, paper.score.rightCount, paper.score.wrongCount,
-         paper.score.rightPercent, paper.handedInAt});
-    if (t.RowCount() == 0)
-        return false;  // stored before: its answers came with it
-    InsertAnswers(m_connection, paper.examineeId, paper.answers, paper.paperKey);
-    transaction.Commit();
-    return true;
+    // One statement, so one trip to the server, and all or nothing by
+    // itself: the answers are inserted only with a score that is new, so a
+    // paper stored before brings nothing twice.
+    const ResultTable t = m_connection.Query(
+        QStringLiteral("WITH s AS ("
+                       "  INSERT INTO trainer.tb_score "
+                       "    (PaperKey, UserID, Car, Score, RightCount, WrongCount, RightPercent, CreateTime) "
+                       "  VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+                       "  ON CONFLICT (PaperKey) DO NOTHING RETURNING id), "
+                       "a AS ("
+                       "  INSERT INTO trainer.tb_answer (UserID, QuestionUid, AnsweredAt, Answer, IsRight, Source, PaperKey) "
+                       "  SELECT $2, a.uid, %1, a.answer, a.ok, a.source, $1 FROM s, %2) "
+                       "SELECT count(*) AS stored FROM s")
+            .arg(AnswerTimeOf(QStringLiteral("a.ms")), AnswerArraysRows(9)),
+        PgConnection::Params{paper.paperKey, paper.examineeId, paper.car, paper.score.score, paper.score.rightCount,
+                             paper.score.wrongCount, paper.score.rightPercent, paper.handedInAt}
+            + AnswerArrays(paper.answers));
+    return t.FieldAsInteger(QStringLiteral("stored")) > 0;
 }
 
 QVector<StoredScore> PgExamineeStore::Scores(const ScoreQuery &query)

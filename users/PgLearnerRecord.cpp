@@ -18,11 +18,8 @@ const QString kTimeToMs = QStringLiteral("(extract(epoch FROM %1) * 1000)::bigin
 
 }  // namespace
 
-int InsertAnswers(PgConnection &connection, qint64 examineeId, const QVector<AnswerEntry> &answers, const QUuid &paperKey,
-                   bool skipKnown)
+QVariantList AnswerArrays(const QVector<AnswerEntry> &answers)
 {
-    if (answers.isEmpty())
-        return 0;
     QStringList uids, times, given, right, sources;
     for (const AnswerEntry &e : answers) {
         uids << e.questionUid;
@@ -32,17 +29,40 @@ int InsertAnswers(PgConnection &connection, qint64 examineeId, const QVector<Ans
         right << (e.right ? QStringLiteral("t") : QStringLiteral("f"));
         sources << sourceText(e.source);
     }
+    return {uids, times, given, right, sources};
+}
+
+QString AnswerArraysRows(int first)
+{
+    return QStringLiteral("unnest($%1::text[], $%2::bigint[], $%3::text[], $%4::boolean[], $%5::text[]) "
+                          "AS a(uid, ms, answer, ok, source)")
+        .arg(first)
+        .arg(first + 1)
+        .arg(first + 2)
+        .arg(first + 3)
+        .arg(first + 4);
+}
+
+QString AnswerTimeOf(const QString &ms)
+{
+    return kMsToTime.arg(ms);
+}
+
+int InsertAnswers(PgConnection &connection, qint64 examineeId, const QVector<AnswerEntry> &answers, const QUuid &paperKey,
+                  bool skipKnown)
+{
+    if (answers.isEmpty())
+        return 0;
     QString sql = QStringLiteral(
                       "INSERT INTO trainer.tb_answer (UserID, QuestionUid, AnsweredAt, Answer, IsRight, Source, PaperKey) "
-                      "SELECT $1, a.uid, %1, a.answer, a.ok, a.source, $7 "
-                      "FROM unnest($2::text[], $3::bigint[], $4::text[], $5::boolean[], $6::text[]) "
-                      "     AS a(uid, ms, answer, ok, source)")
-                      .arg(kMsToTime.arg(QStringLiteral("a.ms")));
+                      "SELECT $1, a.uid, %1, a.answer, a.ok, a.source, $2 FROM %2")
+                      .arg(AnswerTimeOf(QStringLiteral("a.ms")), AnswerArraysRows(3));
     if (skipKnown)
         sql += QStringLiteral(" WHERE NOT EXISTS (SELECT FROM trainer.tb_answer x "
                               "  WHERE x.UserID = $1 AND x.QuestionUid = a.uid AND x.AnsweredAt = %1)")
-                   .arg(kMsToTime.arg(QStringLiteral("a.ms")));
-    return connection.Exec(sql, {examineeId, uids, times, given, right, sources, paperKey.isNull() ? QVariant() : QVariant(paperKey)});
+                   .arg(AnswerTimeOf(QStringLiteral("a.ms")));
+    return connection.Exec(sql, PgConnection::Params{examineeId, paperKey.isNull() ? QVariant() : QVariant(paperKey)}
+                                    + AnswerArrays(answers));
 }
 
 void PgLearnerRecord::RecordAnswer(const AnswerEntry &entry)

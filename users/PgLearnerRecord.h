@@ -26,6 +26,15 @@ private:
     PgConnection &m_connection;
 };
 
+// The answers as five arrays (question uids, times in milliseconds since
+// the epoch, answers, right or not, sources), to be bound from parameter
+// $first on and read as rows a(uid, ms, answer, ok, source) by
+// AnswerArraysRows(first); AnswerTimeOf("a.ms") turns a row's time back into
+// a timestamp.
+QVariantList AnswerArrays(const QVector<AnswerEntry> &answers);
+QString AnswerArraysRows(int first);
+QString AnswerTimeOf(const QString &ms);
+
 // Inserts the answers of one examinee in one statement, on the caller's
 // connection (and inside its transaction, if one is open). paperKey, when
 // set, names the exam paper they were given on. skipKnown leaves out

@@ -6,6 +6,8 @@
 #include "tests/support/TestEnv.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/SqliteHelper.h"
+#include "users/LearnerRecord.h"
+#include "users/PasswordHash.h"
 #include "users/SchoolSession.h"
 #include "users/ScoreStore.h"
 #include "users/UserStore.h"
@@ -51,6 +53,9 @@ int main(int argc, char **argv)
         return 1;
     }
     TestEnv env;  // the embedded database of one computer
+    // The program's own cost of a password hash, not the tests' cheap one:
+    // the login is measured as an examinee meets it.
+    SetPasswordHashCost(PasswordHashCost::Interactive);
     const QString password = QStringLiteral("bench-password");
     const QDateTime t0 = QDateTime::currentDateTime().addDays(-400);
 
@@ -83,6 +88,15 @@ int main(int argc, char **argv)
     auto zhang = SchoolSession::Login(server.Settings(), QStringLiteral("张三"), password);
     int n = 0;
     const double embeddedHandIn = MedianMs(runs, [&] { InsertScore(embeddedId, 1, scoreOf(90), t0.addDays(300).addSecs(++n)); });
+    // A whole hand-in as the exam window makes it: the score and the paper's
+    // answers in one transaction.
+    const double embeddedHandIn100 = MedianMs(runs, [&] {
+        const QDateTime when = t0.addDays(300).addSecs(++n);
+        Database::Transaction t(GetAppFile(kDataFile));
+        InsertScore(embeddedId, 1, scoreOf(90), when);
+        Records().RecordPaper(paperOf(embeddedId.toLongLong(), 90, when, 100).answers);
+        t.Commit();
+    });
     const double serverHandIn = MedianMs(runs, [&] { zhang->Examinees().StorePaper(paperOf(serverId, 90, t0.addDays(300).addSecs(++n), 0)); });
     const double serverHandIn100 =
         MedianMs(runs, [&] { zhang->Examinees().StorePaper(paperOf(serverId, 90, t0.addDays(300).addSecs(++n), 100)); });
@@ -137,7 +151,7 @@ int main(int argc, char **argv)
     std::printf("%-44s %10s %10s %9s\n", "", "embedded", "server", "ratio");
     row("login (password check + login time)", embeddedLogin, serverLogin);
     row("hand-in (one score)", embeddedHandIn, serverHandIn);
-    row("hand-in (one score + 100 answers, server)", embeddedHandIn, serverHandIn100);
+    row("hand-in (one score + 100 answers)", embeddedHandIn100, serverHandIn100);
     row("own score list (1,000 exams)", embeddedList, serverList);
     std::printf("\nadministrator's score list, %d rows: %.1f ms (target < 300 ms)\n", rows, adminList);
     std::printf("  of which the query and the transfer: %.1f ms\n", adminFetch);
