@@ -21,6 +21,7 @@
 #include "users/ufrmScoreManage.h"
 #include "users/ufrmUserEdit.h"
 #include "users/ufrmUserManage.h"
+#include "users/SchoolCourier.h"
 
 #include <QWidget>
 
@@ -45,6 +46,7 @@ TfrmTestUpgrade *frmTestUpgrade = nullptr;
 TfrmSetting *frmSetting = nullptr;
 TfrmUndo *frmUndo = nullptr;
 TfrmFavourite *frmFavourite = nullptr;
+SchoolCourier *schoolCourier = nullptr;
 
 void CreateForms()
 {
@@ -55,6 +57,7 @@ void CreateForms()
 void CreateFirstForms()
 {
     frmMain = new TfrmMain;
+    schoolCourier = new SchoolCourier(frmMain);
     frmSetting = new TfrmSetting(frmMain);
 }
 
@@ -111,6 +114,7 @@ void DestroyForms()
     frmSetting = nullptr;
     frmUndo = nullptr;
     frmFavourite = nullptr;
+    schoolCourier = nullptr;
 }
 
 void ShowWindow(QWidget *window)

@@ -23,6 +23,7 @@ class TfrmTestUpgrade;
 class TfrmSetting;
 class TfrmUndo;
 class TfrmFavourite;
+class SchoolCourier;
 
 extern TfrmMain *frmMain;
 extern TfrmBigPic *frmBigPic;
@@ -45,6 +46,8 @@ extern TfrmTestUpgrade *frmTestUpgrade;
 extern TfrmSetting *frmSetting;
 extern TfrmUndo *frmUndo;
 extern TfrmFavourite *frmFavourite;
+// Sends on what waits for the school's server (owned by the main window).
+extern SchoolCourier *schoolCourier;
 
 // Creates every window: CreateFirstForms, then CreateOtherForms.
 void CreateForms();

@@ -13,6 +13,8 @@
 #include "practice/AnswerCard.h"
 #include "practice/CardText.h"
 #include "users/LearnerRecord.h"
+#include "users/SchoolCourier.h"
+#include "users/SchoolSession.h"
 #include "users/ScoreStore.h"
 
 #include <QApplication>
@@ -436,6 +438,8 @@ void TfrmTesting::SubmitPaper()
     FResultUserID = CurrentUserID;
     FResultTime = QDateTime::currentDateTime();
     FResultCells = cells;
+    FResultKey = QUuid::createUuid();
+    FKept = false;
 
     lblScore->setText(QStringLiteral("得分：") + QString::number(FResult.score) + QStringLiteral("分"));
     lblScore->show();
@@ -449,6 +453,8 @@ void TfrmTesting::SubmitPaper()
         QString message = ExamResultMessage(FResult.score);
         if (FUnsaved)
             message += QStringLiteral("\r成绩未能保存，请点击考试窗口的“保存成绩”重试。");
+        else if (FKept)
+            message += QStringLiteral("\r") + kPaperKeptMessage;
         frmScore->SetResult(message, FResult.passed());
         ShowWindow(frmScore);
     }
@@ -456,6 +462,9 @@ void TfrmTesting::SubmitPaper()
 
 bool TfrmTesting::SaveScore()
 {
+    // Logged in to the school's server: the paper goes there.
+    if (SchoolSession *session = CurrentSchoolSession())
+        return SaveToSchool(*session);
     // The result is stored under the examinee and the time of the hand-in,
     // also when a failed save is tried again later.
     bool saved = false;
@@ -471,6 +480,29 @@ bool TfrmTesting::SaveScore()
     return saved;
 }
 
+bool TfrmTesting::SaveToSchool(SchoolSession &session)
+{
+    // The key is the paper's from its hand-in on: a paper sent again (after
+    // a failed save, or from the outbox) is stored once.
+    const qint64 examinee = session.Me().id;
+    bool saved = false;
+    RunAction([&] {
+        const HandedInPaper paper{FResultKey, examinee, FCar, FResult, FResultTime,
+                                  PaperAnswers(examinee, FResultCells, FResultTime)};
+        // A server that refuses the paper says why; the paper stays kept.
+        HandInOutcome outcome;
+        if (schoolCourier) {
+            outcome = schoolCourier->HandIn(session, paper);
+        } else {
+            Outbox outbox;
+            outcome = HandInPaper(session.Examinees(), outbox, paper, session.ServerId());
+        }
+        FKept = outcome == HandInOutcome::Kept;
+        saved = true;
+    });
+    return saved;
+}
+
 bool TfrmTesting::SaveScoreAgain()
 {
     if (!FIsSubmit || !FUnsaved)
@@ -478,7 +510,7 @@ bool TfrmTesting::SaveScoreAgain()
     FUnsaved = !SaveScore();
     ShowSaveState();
     if (!FUnsaved)
-        ShowInfo(QStringLiteral("成绩已保存。"));
+        ShowInfo(FKept ? kPaperKeptMessage : QStringLiteral("成绩已保存。"));
     return !FUnsaved;
 }
 

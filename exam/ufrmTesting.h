@@ -2,6 +2,7 @@
 #include "exam/ExamScoring.h"
 
 #include <QDateTime>
+#include <QUuid>
 #include <QWidget>
 
 class PictureBox;
@@ -11,6 +12,7 @@ class QPushButton;
 class QScrollArea;
 class QTableWidget;
 class QTimer;
+class SchoolSession;
 
 // The exam window: one simulated exam on the paper in its own 10-column
 // answer card, with the 45-minute countdown, hand-in, scoring and the
@@ -45,6 +47,8 @@ public:
     bool ConfirmLeave();
     bool isInProgress() const { return isVisible() && !FIsSubmit; }
     bool hasUnsavedScore() const { return FUnsaved; }
+    // The result waits in the outbox for the school's server.
+    bool isKeptForServer() const { return FKept; }
 
     bool isLoading() const { return FLoading; }
     bool isSubmitted() const { return FIsSubmit; }
@@ -73,6 +77,7 @@ private:
     void MoveTest(bool forward);
     void AnswerTest(const QString &key);
     bool SaveScore();
+    bool SaveToSchool(SchoolSession &session);
     void ShowAnswerState();
     void ShowSaveState();
     void ClearQuestion();
@@ -112,4 +117,6 @@ private:
     QString FResultUserID;
     QDateTime FResultTime;
     QStringList FResultCells;  // the card at hand-in, for the answer record
+    QUuid FResultKey;          // names the paper on the school's server
+    bool FKept = false;        // waits in the outbox for the school's server
 };

@@ -13,6 +13,7 @@
 #include "practice/CardText.h"
 #include "practice/SoundPlayer.h"
 #include "users/LearnerRecord.h"
+#include "users/SchoolCourier.h"
 #include "settings/ufrmSetting.h"
 
 #include <QApplication>
@@ -352,7 +353,11 @@ void TfrmMain::AnswerTest(const QString &key)
             SetWrongFlag(id, table);
             AddWrongTimes(id, table);
         }
-        RecordPracticeAnswer(CurrentUserID, table, id, selection, right, QDateTime::currentDateTime());
+        // A school server that is away keeps the answer here for later.
+        if (schoolCourier)
+            schoolCourier->RecordPractice(CurrentUserID, table, id, selection, right, QDateTime::currentDateTime());
+        else
+            RecordPracticeAnswer(CurrentUserID, table, id, selection, right, QDateTime::currentDateTime());
         tx.Commit();
     });
     if (right && Config.AutoNext)
@@ -417,7 +422,9 @@ void TfrmMain::ShowFavouriteState()
         return;
     const bool question = !FCellText.trimmed().isEmpty() && FTestType != 0;
     btnFavourite->setEnabled(question && !CurrentUserID.isEmpty());
-    showFavourite(btnFavourite->isEnabled() && IsFavouriteQuestion(CurrentUserID, CurrentTableName, FTestID));
+    showFavourite(btnFavourite->isEnabled()
+                  && (schoolCourier ? schoolCourier->IsFavourite(CurrentUserID, CurrentTableName, FTestID)
+                                    : IsFavouriteQuestion(CurrentUserID, CurrentTableName, FTestID)));
 }
 
 void TfrmMain::btnFavouriteClick()
@@ -427,7 +434,10 @@ void TfrmMain::btnFavouriteClick()
     showFavourite(was);
     if (FCellText.trimmed().isEmpty())
         return;
-    RunAction([&] { showFavourite(ToggleFavouriteQuestion(CurrentUserID, CurrentTableName, FTestID, QDateTime::currentDateTime())); });
+    RunAction([&] {
+        showFavourite(schoolCourier ? schoolCourier->ToggleFavourite(CurrentUserID, CurrentTableName, FTestID, was)
+                                    : ToggleFavouriteQuestion(CurrentUserID, CurrentTableName, FTestID, QDateTime::currentDateTime()));
+    });
 }
 
 void TfrmMain::btnShowAnswerClick()

@@ -5,6 +5,7 @@
 #include "AHelper/GlobalHelper.h"
 #include "AHelper/SpeechService.h"
 #include "AHelper/SqliteHelper.h"
+#include "settings/uframSchoolServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +64,10 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmSetting"));
     setWindowTitle(QStringLiteral("系统设置"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *layout = new QVBoxLayout(this);
+    // Two columns: the program's own settings, and the school's server.
+    auto *sides = new QHBoxLayout(this);
+    auto *layout = new QVBoxLayout;
+    sides->addLayout(layout);
 
     auto *grp2 = new QGroupBox(QStringLiteral("软件设置"), this);
     grp2->setObjectName(QStringLiteral("grp2"));
@@ -138,6 +142,13 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QDialog(parent)
     edtHotkeyD = newEdit(columns[2], QStringLiteral("D："), QStringLiteral("edtHotkeyD"));
     grpHotkey->setEnabled(false);
     layout->addWidget(grpHotkey);
+
+    grpSchool = new TframSchoolServer(this);
+    auto *right = new QVBoxLayout;
+    right->addWidget(grpSchool);
+    right->addStretch();
+    sides->addLayout(right);
+    connect(grpSchool, &TframSchoolServer::Written, this, &TfrmSetting::ShowStatus);
 
     FTextSettings = {
         {edtSoftName, QStringLiteral("SoftName"), &Config.SoftName},

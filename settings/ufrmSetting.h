@@ -7,6 +7,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QSlider;
+class TframSchoolServer;
 
 // The settings dialog. Creating it loads every setting into memory; each
 // change is written to the settings file at once.
@@ -22,6 +23,7 @@ public:
     void SpeechFailed();
     // Shared by the practice and exam windows.
     static void ApplyQuestionFontSize(int size);
+    TframSchoolServer *schoolPage() const { return grpSchool; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -49,6 +51,7 @@ private:
     QCheckBox *chkAutoNext, *chkAutoAnalysis, *chkAutoAnswer, *chkReadTest;
     QSlider *trckbrVolume, *trckbrRate;
     QGroupBox *grpHotkey;
+    TframSchoolServer *grpSchool;
     QLineEdit *edtHotkeyPreTest, *edtHotkeyNextTest, *edtHotkeySelectOK, *edtHotkeyRight, *edtHotkeyWrong;
     QLineEdit *edtHotkeyA, *edtHotkeyB, *edtHotkeyC, *edtHotkeyD;
 

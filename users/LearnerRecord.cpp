@@ -36,16 +36,22 @@ LearnerRecord &Records()
     return g_record ? *g_record : embedded;
 }
 
+AnswerEntry PracticeAnswer(const QString &examineeId, const QString &table, const QString &id,
+                           const QString &answer, bool right, const QDateTime &when)
+{
+    const qint64 examinee = examineeOf(examineeId);
+    const QString uid = examinee ? uidOf(table, id) : QString();
+    if (uid.isEmpty())
+        return AnswerEntry();
+    return {examinee, uid, when, answer, right, AnswerSource::Practice};
+}
+
 void RecordPracticeAnswer(const QString &examineeId, const QString &table, const QString &id,
                           const QString &answer, bool right, const QDateTime &when)
 {
-    const qint64 examinee = examineeOf(examineeId);
-    if (examinee == 0)
-        return;
-    const QString uid = uidOf(table, id);
-    if (uid.isEmpty())
-        return;
-    Records().RecordAnswer({examinee, uid, when, answer, right, AnswerSource::Practice});
+    const AnswerEntry entry = PracticeAnswer(examineeId, table, id, answer, right, when);
+    if (entry.examineeId != 0)
+        Records().RecordAnswer(entry);
 }
 
 QVector<AnswerEntry> PaperAnswers(qint64 examineeId, const QStringList &cells, const QDateTime &when)

@@ -67,6 +67,10 @@ LearnerRecord &Records();
 // recorded). Questions are (table, id) of the data file, named in the
 // record by their uid; a question without one is left out. Throws SqlError.
 
+// One answer judged in practice, as the record keeps it; examineeId 0 when
+// there is nothing to record (nobody logged in, or no uid).
+AnswerEntry PracticeAnswer(const QString &examineeId, const QString &table, const QString &id,
+                           const QString &answer, bool right, const QDateTime &when);
 // One answer judged in practice.
 void RecordPracticeAnswer(const QString &examineeId, const QString &table, const QString &id,
                           const QString &answer, bool right, const QDateTime &when);

@@ -1,11 +1,14 @@
 #include "users/Outbox.h"
 #include "AHelper/Postgres/PgError.h"
+#include "users/PgLearnerRecord.h"
 #include "AHelper/SqliteHelper.h"
 #include "AHelper/Sqlite/Database.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <iterator>
 
 namespace {
 
@@ -22,6 +25,15 @@ const QString kCreate = QStringLiteral(
     " CreateTime INTEGER NOT NULL,"  // ms since the epoch
     " Answers TEXT NOT NULL,"        // JSON array of the paper's answers
     " KeptAt INTEGER NOT NULL)");
+
+const QString kCreateAnswers = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS tb_outbox_answer ("
+    " Server TEXT NOT NULL,"
+    " UserID INTEGER NOT NULL,"
+    " QuestionUid TEXT NOT NULL,"
+    " AnsweredAt INTEGER NOT NULL,"  // ms since the epoch
+    " Answer TEXT NOT NULL,"
+    " IsRight INTEGER NOT NULL)");
 
 QString encodeAnswers(const QVector<AnswerEntry> &answers)
 {
@@ -64,6 +76,7 @@ QString Outbox::path() const
 void Outbox::ensureTable() const
 {
     Database::Exec(path(), kCreate);
+    Database::Exec(path(), kCreateAnswers);
 }
 
 void Outbox::Keep(const HandedInPaper &paper, const QString &server)
@@ -118,6 +131,67 @@ int Outbox::Count() const
     return Database::Query(path(), QStringLiteral("SELECT count(*) AS n FROM tb_outbox")).FieldAsInteger(QStringLiteral("n"));
 }
 
+void Outbox::KeepAnswer(const AnswerEntry &answer, const QString &server)
+{
+    ensureTable();
+    Database::Exec(path(),
+                   QStringLiteral("INSERT INTO tb_outbox_answer (Server, UserID, QuestionUid, AnsweredAt, Answer, IsRight) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)"),
+                   {server, answer.examineeId, answer.questionUid, answer.answeredAt.toMSecsSinceEpoch(),
+                    answer.answer.isNull() ? QStringLiteral("") : answer.answer, answer.right ? 1 : 0});
+}
+
+QVector<KeptAnswer> Outbox::PendingAnswers(const QString &server, qint64 examineeId) const
+{
+    ensureTable();
+    QString sql = QStringLiteral("SELECT rowid AS RowNo, * FROM tb_outbox_answer WHERE Server = ?");
+    Database::Params params{server};
+    if (examineeId != 0) {
+        sql += QStringLiteral(" AND UserID = ?");
+        params << examineeId;
+    }
+    sql += QStringLiteral(" ORDER BY rowid");
+    QVector<KeptAnswer> answers;
+    for (ResultTable t = Database::Query(path(), sql, params); !t.Eof(); t.Next()) {
+        KeptAnswer k;
+        k.rowId = t.FieldAsString(QStringLiteral("RowNo")).toLongLong();
+        k.entry.examineeId = t.FieldAsString(QStringLiteral("UserID")).toLongLong();
+        k.entry.questionUid = t.FieldAsString(QStringLiteral("QuestionUid"));
+        k.entry.answeredAt = QDateTime::fromMSecsSinceEpoch(t.FieldAsString(QStringLiteral("AnsweredAt")).toLongLong(), Qt::UTC);
+        k.entry.answer = t.FieldAsString(QStringLiteral("Answer"));
+        k.entry.right = t.FieldAsInteger(QStringLiteral("IsRight")) != 0;
+        k.entry.source = AnswerSource::Practice;
+        answers.push_back(k);
+    }
+    return answers;
+}
+
+void Outbox::RemoveAnswers(const QVector<qint64> &rowIds)
+{
+    if (rowIds.isEmpty())
+        return;
+    ensureTable();
+    // No transaction of its own, so it also works inside the caller's; in
+    // pieces below the statement's limit of bound values.
+    constexpr int kPiece = 500;
+    for (int from = 0; from < rowIds.size(); from += kPiece) {
+        QStringList marks;
+        Database::Params params;
+        for (const qint64 row : rowIds.mid(from, kPiece)) {
+            marks << QStringLiteral("?");
+            params << row;
+        }
+        Database::Exec(path(), QStringLiteral("DELETE FROM tb_outbox_answer WHERE rowid IN (%1)").arg(marks.join(QLatin1Char(','))),
+                       params);
+    }
+}
+
+int Outbox::AnswerCount() const
+{
+    ensureTable();
+    return Database::Query(path(), QStringLiteral("SELECT count(*) AS n FROM tb_outbox_answer")).FieldAsInteger(QStringLiteral("n"));
+}
+
 HandInOutcome HandInPaper(ExamineeStore &server, Outbox &outbox, const HandedInPaper &paper, const QString &serverId)
 {
     // Kept first: whatever happens to the connection, the paper is on disk.
@@ -167,6 +241,41 @@ OutboxDelivery SendOutbox(ExamineeStore &server, Outbox &outbox, const QString &
         } catch (const SqlError &e) {
             delivery.errors << e.text();
             ++delivery.left;
+        }
+    }
+    return delivery;
+}
+
+OutboxDelivery SendKeptAnswers(PgConnection &server, Outbox &outbox, const QString &serverId, qint64 examineeId)
+{
+    OutboxDelivery delivery;
+    QMap<qint64, QVector<KeptAnswer>> byExaminee;
+    for (const KeptAnswer &k : outbox.PendingAnswers(serverId, examineeId))
+        byExaminee[k.entry.examineeId].push_back(k);
+    for (auto it = byExaminee.cbegin(); it != byExaminee.cend(); ++it) {
+        QVector<AnswerEntry> entries;
+        QVector<qint64> rows;
+        for (const KeptAnswer &k : it.value()) {
+            entries.push_back(k.entry);
+            rows.push_back(k.rowId);
+        }
+        try {
+            const int stored = InsertAnswers(server, it.key(), entries, QUuid(), true);
+            delivery.sent += stored;
+            delivery.storedBefore += int(entries.size()) - stored;
+            outbox.RemoveAnswers(rows);
+        } catch (const PgError &e) {
+            delivery.left += int(entries.size());
+            if (e.connectionFault()) {
+                delivery.serverAway = true;
+                for (auto rest = std::next(it); rest != byExaminee.cend(); ++rest)
+                    delivery.left += int(rest.value().size());
+                return delivery;
+            }
+            delivery.errors << e.text();
+        } catch (const SqlError &e) {
+            delivery.left += int(entries.size());
+            delivery.errors << e.text();
         }
     }
     return delivery;

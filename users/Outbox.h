@@ -1,15 +1,27 @@
 #pragma once
 #include "users/ExamineeStore.h"
 
+class PgConnection;
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+// A practice answer kept for the server; rowId names it in the outbox.
+struct KeptAnswer
+{
+    qint64 rowId = 0;
+    AnswerEntry entry;
+};
 
 // Exam papers handed in for the school's server, kept in the table
 // tb_outbox of this computer's Data/Data.dll until the server has them. A
 // paper is written here before it is sent and taken out only after the
 // server confirmed it; since the server stores a paper key once, sending
 // again after a lost confirmation is harmless.
+//
+// Practice answers that could not reach the server wait beside them, in
+// tb_outbox_answer.
 class Outbox
 {
 public:
@@ -22,7 +34,13 @@ public:
     // The papers kept for that server, oldest first; examineeId 0: everybody's.
     QVector<HandedInPaper> Pending(const QString &server, qint64 examineeId = 0) const;
     void Remove(const QUuid &paperKey);
-    int Count() const;
+    int Count() const;  // papers
+
+    void KeepAnswer(const AnswerEntry &answer, const QString &server);
+    // Oldest first; examineeId 0: everybody's.
+    QVector<KeptAnswer> PendingAnswers(const QString &server, qint64 examineeId = 0) const;
+    void RemoveAnswers(const QVector<qint64> &rowIds);
+    int AnswerCount() const;
 
 private:
     QString path() const;
@@ -57,3 +75,9 @@ struct OutboxDelivery
 // server goes away; a paper the server refuses stays kept and the next one
 // is tried.
 OutboxDelivery SendOutbox(ExamineeStore &server, Outbox &outbox, const QString &serverId, qint64 examineeId);
+
+// Sends the practice answers kept for the server (an examinee's own, or
+// everybody's for an administrator: 0), each examinee's in one statement.
+// An answer the server holds already (same question and time, as after a
+// lost confirmation) is not stored again. Counts are answers.
+OutboxDelivery SendKeptAnswers(PgConnection &server, Outbox &outbox, const QString &serverId, qint64 examineeId);
