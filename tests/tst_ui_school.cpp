@@ -449,15 +449,24 @@ private slots:
         QTRY_COMPARE(env.dialogs.infos.count(kFavouriteAwayMessage), 1);
         QCOMPARE(env.dialogs.errors, QStringList());
 
-        // Back: the kept answers land once, and a new outage is told again.
+        // Back: the retry finds the server and the kept answers land once;
+        // answers go straight to the server again.
+        QVERIFY(schoolCourier->serverAway());
         QVERIFY(m_server.Resume());
+        schoolCourier->retryTimer()->start(20);
+        QTRY_COMPARE(outbox.AnswerCount(), 0);
+        QTRY_VERIFY(!schoolCourier->serverAway());
         schoolCourier->SendKept();
-        QCOMPARE(outbox.AnswerCount(), 0);
-        schoolCourier->SendKept();
-        const QVector<AnswerEntry> answers = m_admin->Record().AnswersOf(m_zhang);
+        QVector<AnswerEntry> answers = m_admin->Record().AnswersOf(m_zhang);
         QCOMPARE(answers.size(), 3);
         for (const AnswerEntry &a : answers)
             QVERIFY(a.right && a.source == AnswerSource::Practice);
+        schoolCourier->retryTimer()->stop();
+        next();
+        frmMain->AnswerTest(shownAnswer());
+        QCOMPARE(m_admin->Record().AnswersOf(m_zhang).size(), 4);
+        QCOMPARE(outbox.AnswerCount(), 0);
+        // A new outage is told again.
         QVERIFY(m_server.Stop());
         next();
         frmMain->AnswerTest(shownAnswer());

@@ -1,6 +1,7 @@
 #include "users/SchoolCourier.h"
 #include "AHelper/GlobalHelper.h"
 #include "AHelper/Postgres/PgError.h"
+#include "AHelper/Postgres/PgPing.h"
 #include "users/SchoolSession.h"
 
 #include <QTimer>
@@ -10,16 +11,17 @@ SchoolCourier::SchoolCourier(QObject *parent, QString dataPath)
 {
     // Cheap while no session is open: the tick then looks at nothing.
     m_timer->setInterval(kRetryMs);
-    connect(m_timer, &QTimer::timeout, this, &SchoolCourier::SendKept);
+    connect(m_timer, &QTimer::timeout, this, &SchoolCourier::Retry);
     m_timer->start();
 }
 
 HandInOutcome SchoolCourier::HandIn(SchoolSession &session, const HandedInPaper &paper)
 {
     const HandInOutcome outcome = HandInPaper(session.Examinees(), m_outbox, paper, session.ServerId());
-    if (outcome == HandInOutcome::Kept)
+    if (outcome == HandInOutcome::Kept) {
+        noteAway(true);
         m_awayTold = true;  // the exam window says the paper is kept
-    else
+    } else
         SendKept();
     return outcome;
 }
@@ -35,12 +37,15 @@ bool SchoolCourier::RecordPractice(const QString &examineeId, const QString &tab
     const AnswerEntry entry = PracticeAnswer(examineeId, table, id, answer, right, when);
     if (entry.examineeId == 0)
         return true;
-    try {
-        Records().RecordAnswer(entry);
-        return true;
-    } catch (const PgError &e) {
-        if (!e.connectionFault())
-            throw;
+    if (!serverAway()) {
+        try {
+            Records().RecordAnswer(entry);
+            return true;
+        } catch (const PgError &e) {
+            if (!e.connectionFault())
+                throw;
+            noteAway(true);
+        }
     }
     m_outbox.KeepAnswer(entry, session->ServerId());
     tellAwayOnce();
@@ -49,11 +54,14 @@ bool SchoolCourier::RecordPractice(const QString &examineeId, const QString &tab
 
 bool SchoolCourier::ToggleFavourite(const QString &examineeId, const QString &table, const QString &id, bool was)
 {
-    try {
-        return ToggleFavouriteQuestion(examineeId, table, id, QDateTime::currentDateTime());
-    } catch (const PgError &e) {
-        if (!e.connectionFault() || !CurrentSchoolSession())
-            throw;
+    if (!serverAway() || !CurrentSchoolSession()) {
+        try {
+            return ToggleFavouriteQuestion(examineeId, table, id, QDateTime::currentDateTime());
+        } catch (const PgError &e) {
+            if (!e.connectionFault() || !CurrentSchoolSession())
+                throw;
+            noteAway(true);
+        }
     }
     // Asked for by the user there and then: said every time.
     tellLater(kFavouriteAwayMessage);
@@ -62,11 +70,14 @@ bool SchoolCourier::ToggleFavourite(const QString &examineeId, const QString &ta
 
 bool SchoolCourier::IsFavourite(const QString &examineeId, const QString &table, const QString &id)
 {
-    try {
-        return IsFavouriteQuestion(examineeId, table, id);
-    } catch (const PgError &e) {
-        if (!e.connectionFault() || !CurrentSchoolSession())
-            throw;
+    if (!serverAway() || !CurrentSchoolSession()) {
+        try {
+            return IsFavouriteQuestion(examineeId, table, id);
+        } catch (const PgError &e) {
+            if (!e.connectionFault() || !CurrentSchoolSession())
+                throw;
+            noteAway(true);
+        }
     }
     tellAwayOnce();
     return false;
@@ -82,21 +93,57 @@ void SchoolCourier::SendKept()
     struct Done { bool &flag; ~Done() { flag = false; } } done{m_sending};
     const qint64 who = session->IsAdministrator() ? 0 : session->Me().id;
     try {
-        if (m_outbox.Pending(session->ServerId(), who).isEmpty() && m_outbox.PendingAnswers(session->ServerId(), who).isEmpty())
-            return;
         const OutboxDelivery papers = SendOutbox(session->Examinees(), m_outbox, session->ServerId(), who);
-        if (papers.serverAway)
+        const OutboxDelivery answers =
+            papers.serverAway ? papers : SendKeptAnswers(session->Connection(), m_outbox, session->ServerId(), who);
+        if (answers.serverAway) {
+            noteAway(true);
             return;
-        const OutboxDelivery answers = SendKeptAnswers(session->Connection(), m_outbox, session->ServerId(), who);
-        if (answers.serverAway)
-            return;
+        }
         // The server is back: a new outage is told again.
+        noteAway(false);
         m_awayTold = false;
         if (const int delivered = papers.sent + papers.storedBefore)
             tellLater(QStringLiteral("学校服务器已恢复连接，本机保存的 %1 份考试成绩已上传。").arg(delivered));
     } catch (const SqlError &) {
         // The outbox itself could not be read: the next tick tries again.
     }
+}
+
+void SchoolCourier::Retry()
+{
+    SchoolSession *session = CurrentSchoolSession();
+    if (!session || m_sending || m_pinging)
+        return;
+    const qint64 who = session->IsAdministrator() ? 0 : session->Me().id;
+    try {
+        if (!serverAway() && m_outbox.Pending(session->ServerId(), who).isEmpty()
+            && m_outbox.PendingAnswers(session->ServerId(), who).isEmpty())
+            return;
+    } catch (const SqlError &) {
+        return;  // the outbox could not be read: the next turn tries again
+    }
+    m_pinging = true;
+    PgConnectParams params = session->Connection().ConnectParams();
+    params.connectTimeoutSeconds = 3;
+    PingServerLater(params, this, [this, session](const QString &problem) {
+        m_pinging = false;
+        // Only for the session that asked; one opened since has its own turn.
+        if (problem.isEmpty() && CurrentSchoolSession() == session)
+            SendKept();
+    });
+}
+
+bool SchoolCourier::serverAway() const
+{
+    // A session opened since is tried afresh.
+    return m_away && m_awayOf == CurrentSchoolSession();
+}
+
+void SchoolCourier::noteAway(bool away)
+{
+    m_away = away;
+    m_awayOf = CurrentSchoolSession();
 }
 
 void SchoolCourier::tellAwayOnce()

@@ -17,7 +17,9 @@ inline const QString kFavouriteAwayMessage =
 // open (CurrentSchoolSession), and what keeps them safe when the server is
 // away: exam papers and practice answers wait in the outbox of this
 // computer's Data/Data.dll and are sent later, by a retry now and then and
-// after every hand-in. Retries are quiet; the user is told once when kept
+// after every hand-in. A retry asks first, off the window thread, whether
+// the server answers, so a server that is away never holds up the window;
+// while it is away practice does not wait for it at all. Retries are quiet; the user is told once when kept
 // papers have reached the server, and once per outage that practice answers
 // are kept. Without a session everything goes to the embedded record as
 // before. Messages go through the message seam, after the current action.
@@ -46,15 +48,26 @@ public:
     bool ToggleFavourite(const QString &examineeId, const QString &table, const QString &id, bool was);
     // IsFavouriteQuestion; false while the server is away.
     bool IsFavourite(const QString &examineeId, const QString &table, const QString &id);
-    // Sends what is kept for the current session's server, quietly.
+    // Sends what is kept for the current session's server, quietly, now.
     void SendKept();
+    // The timer's turn: when something is kept or the server was found
+    // away, asks apart from the window whether it answers, and sends then.
+    void Retry();
+    // A write to the server failed for want of a connection: until a retry
+    // reaches it again, practice keeps its answers here without waiting for
+    // a server that does not answer.
+    bool serverAway() const;
 
 private:
     void tellLater(const QString &text);
     void tellAwayOnce();
+    void noteAway(bool away);
 
     Outbox m_outbox;
     QTimer *m_timer;
     bool m_sending = false;
+    bool m_pinging = false;
+    bool m_away = false;               // for the session below
+    const SchoolSession *m_awayOf = nullptr;
     bool m_awayTold = false;  // the user heard of this outage
 };
