@@ -200,6 +200,53 @@ private slots:
         QCOMPARE(onServer(m_li).size(), 1);
     }
 
+    void keptPracticeAnswersLandOnceForTheirExaminee()
+    {
+        TestEnv env;
+        Outbox outbox(env.dataFile());
+        const QString server = m_server.Settings().ServerId();
+        auto answer = [](qint64 examinee, int n) {
+            return AnswerEntry{examinee, QStringLiteral("k1c1-%1").arg(n, 4, 10, QLatin1Char('0')),
+                               QDateTime::fromMSecsSinceEpoch(1714528800000 + n * 1001, Qt::UTC), QStringLiteral("B"), n % 2 == 0,
+                               AnswerSource::Practice};
+        };
+        for (int n = 1; n <= 3; ++n)
+            outbox.KeepAnswer(answer(m_zhang, n), server);
+        outbox.KeepAnswer(answer(m_li, 4), server);
+        outbox.KeepAnswer(answer(m_zhang, 5), QStringLiteral("another-school"));
+        QCOMPARE(outbox.AnswerCount(), 5);
+        const QVector<KeptAnswer> kept = outbox.PendingAnswers(server, m_zhang);
+        QCOMPARE(kept.size(), 3);
+        QCOMPARE(kept[1].entry.questionUid, QStringLiteral("k1c1-0002"));
+        QCOMPARE(kept[1].entry.answeredAt, answer(m_zhang, 2).answeredAt);
+        QVERIFY(kept[1].entry.right && !kept[0].entry.right);
+
+        auto zhang = login(QStringLiteral("张三"), kZhangPassword);
+        QVERIFY(m_server.Stop());
+        OutboxDelivery d = SendKeptAnswers(zhang->Connection(), outbox, server, m_zhang);
+        QVERIFY(d.serverAway);
+        QCOMPARE(d.left, 3);
+        QCOMPARE(outbox.AnswerCount(), 5);
+
+        QVERIFY(m_server.Resume());
+        // The first one reached the server before, its confirmation was lost.
+        zhang->Record().RecordAnswer(answer(m_zhang, 1));
+        d = SendKeptAnswers(zhang->Connection(), outbox, server, m_zhang);
+        QVERIFY(!d.serverAway);
+        QCOMPARE(d.sent, 2);
+        QCOMPARE(d.storedBefore, 1);
+        QCOMPARE(d.left, 0);
+        QCOMPARE(answersOnServer(m_zhang), 3);
+        // 李四's and the other school's stay for their own sessions.
+        QCOMPARE(outbox.AnswerCount(), 2);
+        QCOMPARE(outbox.PendingAnswers(server).size(), 1);
+        QCOMPARE(answersOnServer(m_li), 0);
+        d = SendKeptAnswers(m_admin->Connection(), outbox, server, 0);
+        QCOMPARE(d.sent, 1);
+        QCOMPARE(answersOnServer(m_li), 1);
+        QCOMPARE(outbox.AnswerCount(), 1);
+    }
+
     void computersHandingInAtOnceStoreEveryPaperOnce()
     {
         constexpr int kPapers = 40;
