@@ -145,7 +145,7 @@ void TframSchoolServer::ShowProblem()
         lblState->setText(QStringLiteral("未设置服务器：考生、成绩和答题记录保存在本机。"));
     else
         lblState->setText(problem);
-    btnTest->setEnabled(s.Configured() && problem.isEmpty() && !FTesting);
+    btnTest->setEnabled(s.Configured() && problem.isEmpty());
 }
 
 void TframSchoolServer::btnBrowseClick()
@@ -167,8 +167,9 @@ void TframSchoolServer::btnTestClick()
         return;
     PgConnectParams params = s.ConnectParams(QString(), QByteArray());
     params.connectTimeoutSeconds = kTestTimeoutSeconds;
+    // The button stays enabled (a keyboard user keeps their place); a click
+    // while the check runs does nothing.
     FTesting = true;
-    btnTest->setEnabled(false);
     lblState->setText(QStringLiteral("正在测试连接……"));
     const QString server = s.ServerId();
     PingServerLater(params, this, [this, server](const QString &problem) {
@@ -177,7 +178,6 @@ void TframSchoolServer::btnTestClick()
             lblState->setText(QStringLiteral("连接成功：学校服务器 %1 有应答。").arg(server));
         else
             lblState->setText(QStringLiteral("无法连接学校服务器 %1，请检查地址、端口和网络。（%2）").arg(server, problem));
-        btnTest->setEnabled(Settings().Configured() && Settings().Problem().isEmpty());
     });
 }
 

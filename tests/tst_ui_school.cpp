@@ -298,7 +298,7 @@ private slots:
         page<QPushButton>("btnSchoolTest")->click();
         // The check runs apart from the window, which stays responsive.
         QVERIFY(frmSetting->schoolPage()->testing());
-        QVERIFY(!page<QPushButton>("btnSchoolTest")->isEnabled());
+        QCOMPARE(pageState(), QStringLiteral("正在测试连接……"));
         QTRY_VERIFY_WITH_TIMEOUT(!frmSetting->schoolPage()->testing(), 10000);
         if (answers)
             QCOMPARE(pageState(), QStringLiteral("连接成功：学校服务器 %1 有应答。").arg(id));
