@@ -105,7 +105,7 @@ void TfrmMain::FormCreate()
     scores->setObjectName(QStringLiteral("mniQuickSocre"));
     QAction *report = pmQuickMenu->addAction(QuickMenuIcon(1), QStringLiteral("学习报告"));
     report->setObjectName(QStringLiteral("mniQuickReport"));
-    connect(report, &QAction::triggered, this, [] { ShowReportWindow(); });
+    connect(report, &QAction::triggered, this, [] { ShowReportWindow(CurrentCar); });
     QAction *settings = pmQuickMenu->addAction(QuickMenuIcon(2), QStringLiteral("系统设置"));
     settings->setObjectName(QStringLiteral("mniQuickSetting"));
     connect(login, &QAction::triggered, this, [] { ShowLoginWindow(); });

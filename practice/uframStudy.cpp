@@ -6,6 +6,7 @@
 #include "practice/GroupQuestions.h"
 #include "practice/ReviewSchedule.h"
 #include "users/LearnerRecord.h"
+#include "practice/ufrmReport.h"
 #include "practice/ufrmSpecial.h"
 #include "practice/ufrmUndo.h"
 #include "practice/ufrmWrong.h"
@@ -37,7 +38,8 @@ TframStudy::TframStudy(QWidget *parent) : QWidget(parent), m_car(CurrentBarTag)
     setObjectName(QStringLiteral("framStudy"));
     tvFunction = NewNavTree(this, {QStringLiteral("顺序练习"), QStringLiteral("随机练习"), QStringLiteral("未做习题"),
                                    QStringLiteral("章节练习"), QStringLiteral("专项练习"), QStringLiteral("错题练习"),
-                                   QStringLiteral("收藏练习"), QStringLiteral("智能复习"), QStringLiteral("全真模拟")},
+                                   QStringLiteral("收藏练习"), QStringLiteral("智能复习"), QStringLiteral("全真模拟"),
+                                   QStringLiteral("学习报告")},
                             /*emptyAreaRunsCurrent=*/true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,6 +89,8 @@ void TframStudy::tvFunctionClick()
         ShowDueCount();
     } else if (caption == QStringLiteral("全真模拟"))
         ShowExamNotice();
+    else if (caption == QStringLiteral("学习报告"))
+        ShowReportWindow(m_car);
 }
 
 void TframStudy::showEvent(QShowEvent *event)

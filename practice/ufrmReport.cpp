@@ -50,10 +50,10 @@ void fill(QTableWidget *table, const QVector<QStringList> &rows)
 
 }  // namespace
 
-TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent)
+TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent), m_car(CurrentCar)
 {
     setObjectName(QStringLiteral("frmReport"));
-    setWindowTitle(QStringLiteral("学习报告"));
+    setCar(m_car);
     resize(640, 600);
     auto *layout = new QVBoxLayout(this);
     lblPass = new QLabel(this);
@@ -79,6 +79,13 @@ TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent)
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
+void TfrmReport::setCar(int car)
+{
+    m_car = car;
+    const CarEntry *entry = FindCar(car);
+    setWindowTitle(entry ? QStringLiteral("学习报告 - ") + entry->title : QStringLiteral("学习报告"));
+}
+
 void TfrmReport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -97,7 +104,7 @@ void TfrmReport::Refresh()
         return;
     }
     RunAction([&] {
-        const ReadinessReport r = BuildReadiness(Records(), GetAppFile(kDataFile), examinee, CurrentCar, QDateTime::currentDateTime());
+        const ReadinessReport r = BuildReadiness(Records(), GetAppFile(kDataFile), examinee, m_car, QDateTime::currentDateTime());
         lblPass->setText(QStringLiteral("现在参加模拟考试的通过可能：%1（预计得分 %2 分）")
                              .arg(percent(r.pass.passProbability))
                              .arg(std::lround(r.pass.expectedScore)));
@@ -114,13 +121,14 @@ void TfrmReport::Refresh()
     });
 }
 
-void ShowReportWindow()
+void ShowReportWindow(int car)
 {
     static QPointer<TfrmReport> window;
     if (!window) {
         window = new TfrmReport(frmMain);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
+    window->setCar(car);
     if (window->isVisible())
         window->Refresh();
     window->show();

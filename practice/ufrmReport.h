@@ -4,16 +4,20 @@
 class QLabel;
 class QTableWidget;
 
-// 学习报告: the logged-in examinee's readiness in the current vehicle
-// group: done share and accuracy per chapter, the ten weakest topics and
-// the chance to pass the simulated exam now, with how it is estimated.
+// 学习报告: the logged-in examinee's readiness in one vehicle group: done
+// share and accuracy per chapter, the ten weakest topics and the chance to
+// pass the simulated exam now, with how it is estimated.
 class TfrmReport : public QDialog
 {
     Q_OBJECT
 public:
+    // The report of the group selected now.
     explicit TfrmReport(QWidget *parent = nullptr);
     // Reads the record again; errors are shown in the error box.
     void Refresh();
+    int car() const { return m_car; }
+    // Shows another group's report from now on (refresh to read it).
+    void setCar(int car);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -21,7 +25,9 @@ protected:
 private:
     QLabel *lblPass, *lblExplain;
     QTableWidget *tblChapters, *tblWeak;
+    int m_car;
 };
 
-// Opens the report window over the main window, fresh each time.
-void ShowReportWindow();
+// Opens the report of a group over the main window, once: an open report
+// turns to that group and reads the record again.
+void ShowReportWindow(int car);

@@ -1,16 +1,21 @@
 #include "app/Forms.h"
+#include "app/NavBar.h"
 #include "app/ufrmMain.h"
+#include "AHelper/AppSettings.h"
 #include "AHelper/DriverHelper.h"
 #include "practice/Readiness.h"
+#include "practice/uframStudy.h"
 #include "practice/ufrmReport.h"
 #include "users/SqliteLearnerRecord.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -21,6 +26,32 @@ QStringList rowOf(QTableWidget *t, int row)
     for (int c = 0; c < t->columnCount(); ++c)
         out << (t->item(row, c) ? t->item(row, c)->text() : QString());
     return out;
+}
+
+void startProgram()
+{
+    QVERIFY(AppSettings::WriteInt(QStringLiteral("CurrentCar"), 1));
+    QVERIFY(AppSettings::WriteBool(QStringLiteral("ReadTest"), false));
+    CreateForms();
+    frmMain->show();
+    QTRY_VERIFY(frmMain->questionBox()->title().contains(QStringLiteral("题库共")));
+    QTRY_VERIFY(!CurrentUserID.isEmpty());
+}
+
+QTreeWidget *openGroupTree(int car)
+{
+    frmMain->navBar()->openItem(car);
+    auto *frame = qobject_cast<TframStudy *>(frmMain->navBar()->openFrame());
+    return frame ? frame->tree() : nullptr;
+}
+
+// The report window of the main window; a test cannot go on without exactly one.
+TfrmReport *openReport()
+{
+    const auto reports = frmMain->findChildren<TfrmReport *>();
+    if (reports.size() != 1)
+        qFatal("%d report windows", int(reports.size()));
+    return reports.first();
 }
 
 }  // namespace
@@ -98,6 +129,45 @@ private slots:
         QCOMPARE(frmMain->findChildren<TfrmReport *>().size(), 1);
         w->close();
         DestroyForms();
+    }
+
+    void openedFromEachGroupsPracticeTree()
+    {
+        TestEnv env;
+        startProgram();
+        // Enter on the entry of group 6 opens group 6's report, with its chapters.
+        QTreeWidget *tree = openGroupTree(6);
+        QVERIFY(tree);
+        const auto entries = tree->findItems(QStringLiteral("学习报告"), Qt::MatchExactly);
+        QCOMPARE(entries.size(), 1);
+        tree->setCurrentItem(entries.first());
+        QTest::keyClick(tree, Qt::Key_Return);
+        TfrmReport *w = openReport();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->car(), 6);
+        QCOMPARE(w->windowTitle(), QStringLiteral("学习报告 - 安全文明驾驶常识"));
+        auto *chapters = w->findChild<QTableWidget *>(QStringLiteral("tblChapters"));
+        QCOMPARE(chapters->rowCount(), int(FindCar(6)->tables.size()));
+        QCOMPARE(chapters->item(0, 0)->text(), QStringLiteral("tb_km4_chapter1 章节"));
+
+        // Enter again: the one window, still group 6.
+        QTest::keyClick(tree, Qt::Key_Enter);
+        QCOMPARE(openReport(), w);
+        QCOMPARE(w->car(), 6);
+
+        // Another group's entry turns the open report to that group.
+        tree = openGroupTree(1);
+        tree->setCurrentItem(tree->findItems(QStringLiteral("学习报告"), Qt::MatchExactly).first());
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(openReport(), w);
+        QCOMPARE(w->car(), 1);
+        QCOMPARE(w->windowTitle(), QStringLiteral("学习报告 - 小车类科目一"));
+        QCOMPARE(chapters->rowCount(), int(FindCar(1)->tables.size()));
+        QCOMPARE(chapters->item(0, 0)->text(), QStringLiteral("tb_km1_chapter1 章节"));
+        QVERIFY(env.dialogs.errors.isEmpty());
+        w->close();
+        DestroyForms();
+        CurrentUserID.clear();
     }
 };
 
