@@ -1,12 +1,17 @@
 #include "practice/ufrmReport.h"
+#include "practice/PracticeDialog.h"
+#include "practice/PracticeQueries.h"
 #include "practice/Readiness.h"
 #include "app/Forms.h"
+#include "app/NavBar.h"
 #include "app/ufrmMain.h"
+#include "bank/WindowFit.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "AHelper/SqliteHelper.h"
 
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -17,15 +22,18 @@
 
 namespace {
 
+constexpr int kPractiseColumn = 3;
+
 QString percent(double share)
 {
     return QString::number(std::lround(share * 100)) + QLatin1Char('%');
 }
 
-QTableWidget *newTable(const QString &name, const QStringList &headers, QWidget *parent)
+QTableWidget *newTable(const QString &name, const QString &spoken, const QStringList &headers, QWidget *parent)
 {
     auto *t = new QTableWidget(0, int(headers.size()), parent);
     t->setObjectName(name);
+    t->setAccessibleName(spoken);
     t->setHorizontalHeaderLabels(headers);
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,13 +56,20 @@ void fill(QTableWidget *table, const QVector<QStringList> &rows)
         }
 }
 
+QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
 }  // namespace
 
 TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent), m_car(CurrentCar)
 {
     setObjectName(QStringLiteral("frmReport"));
     setCar(m_car);
-    resize(640, 600);
+    resize(960, 640);
     auto *layout = new QVBoxLayout(this);
     lblPass = new QLabel(this);
     lblPass->setObjectName(QStringLiteral("lblPass"));
@@ -67,16 +82,30 @@ TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent), m_car(CurrentCar)
     lblExplain->setObjectName(QStringLiteral("lblExplain"));
     lblExplain->setWordWrap(true);
     layout->addWidget(lblExplain);
-    layout->addWidget(new QLabel(QStringLiteral("各章节完成情况："), this));
-    tblChapters = newTable(QStringLiteral("tblChapters"), {QStringLiteral("章节"), QStringLiteral("已做比例"), QStringLiteral("正确率")}, this);
-    layout->addWidget(tblChapters, 1);
-    layout->addWidget(new QLabel(QStringLiteral("最薄弱的专项（掌握程度由低到高）："), this));
-    tblWeak = newTable(QStringLiteral("tblWeak"), {QStringLiteral("专项"), QStringLiteral("掌握程度"), QStringLiteral("正确率")}, this);
-    layout->addWidget(tblWeak, 1);
-    auto *btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    layout->addWidget(btnClose, 0, Qt::AlignRight);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+
+    // Chapters above the scores on the left, the weakest topics on the right.
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    tblChapters = newTable(QStringLiteral("tblChapters"), QStringLiteral("各章节完成情况"),
+                           {QStringLiteral("章节"), QStringLiteral("已做比例"), QStringLiteral("正确率")}, this);
+    left->addWidget(caption(QStringLiteral("各章节完成情况："), tblChapters, this));
+    left->addWidget(tblChapters, 2);
+    columns->addLayout(left, 1);
+    auto *right = new QVBoxLayout;
+    tblWeak = newTable(QStringLiteral("tblWeak"), QStringLiteral("最薄弱的专项"),
+                       {QStringLiteral("专项"), QStringLiteral("掌握程度"), QStringLiteral("正确率"), QStringLiteral("练习")}, this);
+    // Tab leaves the table for its practice buttons instead of walking its cells.
+    tblWeak->setTabKeyNavigation(false);
+    right->addWidget(caption(QStringLiteral("最薄弱的专项（掌握程度由低到高）："), tblWeak, this));
+    right->addWidget(tblWeak, 1);
+    columns->addLayout(right, 1);
+    layout->addLayout(columns, 1);
+
+    auto *close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("btnClose"));
+    btnClose = close;
+    layout->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TfrmReport::setCar(int car)
@@ -89,13 +118,14 @@ void TfrmReport::setCar(int car)
 void TfrmReport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitToScreen(this);
     Refresh();
 }
 
 void TfrmReport::Refresh()
 {
     fill(tblChapters, {});
-    fill(tblWeak, {});
+    fillWeakest({});
     lblExplain->clear();
     bool ok = false;
     const qint64 examinee = CurrentUserID.toLongLong(&ok);
@@ -114,11 +144,45 @@ void TfrmReport::Refresh()
             rows.push_back({a.title, QStringLiteral("%1（%2/%3）").arg(percent(a.doneShare())).arg(a.done).arg(a.total),
                             a.answers ? percent(a.accuracy()) : QStringLiteral("—")});
         fill(tblChapters, rows);
-        rows.clear();
-        for (const AreaStat &a : r.weakest)
-            rows.push_back({a.title, percent(a.mastery), a.answers ? percent(a.accuracy()) : QStringLiteral("—")});
-        fill(tblWeak, rows);
+        fillWeakest(r.weakest);
     });
+}
+
+void TfrmReport::fillWeakest(const QVector<AreaStat> &weakest)
+{
+    QVector<QStringList> rows;
+    for (const AreaStat &a : weakest)
+        rows.push_back({a.title, percent(a.mastery), a.answers ? percent(a.accuracy()) : QStringLiteral("—")});
+    fill(tblWeak, rows);
+    // Each topic's button, in the Tab order after the table and before 关闭.
+    QWidget *previous = tblWeak;
+    for (int r = 0; r < weakest.size(); ++r) {
+        auto *button = new QPushButton(QStringLiteral("练习"), tblWeak);
+        button->setObjectName(QStringLiteral("btnPractise") + weakest[r].key);
+        button->setAccessibleName(QStringLiteral("练习：") + weakest[r].title);
+        button->setToolTip(QStringLiteral("按顺序练习本组全部%1").arg(weakest[r].title));
+        const QString letter = weakest[r].key;
+        connect(button, &QPushButton::clicked, this, [this, letter] { RunAction([&] { PractiseTopic(letter); }); });
+        tblWeak->setCellWidget(r, kPractiseColumn, button);
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    QWidget::setTabOrder(previous, btnClose);
+}
+
+void TfrmReport::PractiseTopic(const QString &letter)
+{
+    if (!frmMain)
+        return;
+    SelectCar(m_car);
+    // The bar shows the group whose questions the card is about to hold.
+    if (frmMain->navBar()->openTag() != m_car)
+        frmMain->navBar()->openItem(m_car);
+    IsOrderPractice = false;
+    StartRun(SpecialRun(MainView, {letter}, true));
+    close();
+    // The keys answer the run at once.
+    frmMain->activateWindow();
 }
 
 void ShowReportWindow(int car)

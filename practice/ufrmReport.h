@@ -3,10 +3,12 @@
 
 class QLabel;
 class QTableWidget;
+struct AreaStat;
 
 // 学习报告: the logged-in examinee's readiness in one vehicle group: done
-// share and accuracy per chapter, the ten weakest topics and the chance to
-// pass the simulated exam now, with how it is estimated.
+// share and accuracy per chapter, the ten weakest topics with a button each
+// that practises the topic, and the chance to pass the simulated exam now
+// with how it is estimated.
 class TfrmReport : public QDialog
 {
     Q_OBJECT
@@ -18,13 +20,19 @@ public:
     int car() const { return m_car; }
     // Shows another group's report from now on (refresh to read it).
     void setCar(int car);
+    // Runs the topic's questions of the report's group in the main window,
+    // in order, as the special-topic dialog does, and closes the report.
+    void PractiseTopic(const QString &letter);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fillWeakest(const QVector<AreaStat> &weakest);
+
     QLabel *lblPass, *lblExplain;
     QTableWidget *tblChapters, *tblWeak;
+    QWidget *btnClose;
     int m_car;
 };
 

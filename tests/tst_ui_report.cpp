@@ -3,6 +3,7 @@
 #include "app/ufrmMain.h"
 #include "AHelper/AppSettings.h"
 #include "AHelper/DriverHelper.h"
+#include "practice/CardText.h"
 #include "practice/Readiness.h"
 #include "practice/uframStudy.h"
 #include "practice/ufrmReport.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -38,10 +40,15 @@ void startProgram()
     QTRY_VERIFY(!CurrentUserID.isEmpty());
 }
 
-QTreeWidget *openGroupTree(int car)
+TframStudy *openGroup(int car)
 {
     frmMain->navBar()->openItem(car);
-    auto *frame = qobject_cast<TframStudy *>(frmMain->navBar()->openFrame());
+    return qobject_cast<TframStudy *>(frmMain->navBar()->openFrame());
+}
+
+QTreeWidget *openGroupTree(int car)
+{
+    TframStudy *frame = openGroup(car);
     return frame ? frame->tree() : nullptr;
 }
 
@@ -52,6 +59,27 @@ TfrmReport *openReport()
     if (reports.size() != 1)
         qFatal("%d report windows", int(reports.size()));
     return reports.first();
+}
+
+// Every card cell's "table:id", in card order.
+QStringList cardQuestions()
+{
+    auto *card = frmMain->findChild<QTableWidget *>(QStringLiteral("sgHide"));
+    QStringList list;
+    for (int n = 1; n <= frmMain->testCount(); ++n) {
+        const QTableWidgetItem *item = card->item((n - 1) / 20, (n - 1) % 20);
+        const CardCell c = ParseCardCell(item ? item->text() : QString());
+        list << c.table + QLatin1Char(':') + c.id;
+    }
+    return list;
+}
+
+QChar topicLetter(const QString &name)
+{
+    for (char letter = 'A'; letter <= 'R'; ++letter)
+        if (TopicName(QLatin1Char(letter)) == name)
+            return QLatin1Char(letter);
+    return QChar();
 }
 
 }  // namespace
@@ -98,7 +126,7 @@ private slots:
         // The single-choice topic holds the one wrong answer: weakest, first.
         QVERIFY(weak->rowCount() >= 1 && weak->rowCount() <= kWeakestTopics);
         QCOMPARE(rowOf(weak, 0).first(), TopicName(QLatin1Char('C')));
-        QCOMPARE(rowOf(weak, 0).last(), QStringLiteral("0%"));
+        QCOMPARE(rowOf(weak, 0).at(2), QStringLiteral("0%"));
         QVERIFY(pass->text().contains(QStringLiteral("通过可能")));
         QVERIFY(explain->text().contains(QStringLiteral("90分及以上")));
 
@@ -166,6 +194,71 @@ private slots:
         QCOMPARE(chapters->item(0, 0)->text(), QStringLiteral("tb_km1_chapter1 章节"));
         QVERIFY(env.dialogs.errors.isEmpty());
         w->close();
+        DestroyForms();
+        CurrentUserID.clear();
+    }
+
+    void eachWeakTopicsButtonPractisesThatTopicOfTheReportsGroup_data()
+    {
+        QTest::addColumn<int>("car");
+        QTest::newRow("the group in practice") << 1;
+        QTest::newRow("another group than the one in practice") << 6;
+    }
+    void eachWeakTopicsButtonPractisesThatTopicOfTheReportsGroup()
+    {
+        QFETCH(int, car);
+        TestEnv env;
+        startProgram();
+        TframStudy *frame = openGroup(car);
+        QVERIFY(frame);
+        frame->RunEntry(QStringLiteral("学习报告"));
+        TfrmReport *w = openReport();
+        // Group 1 is the one in practice when the button is pressed.
+        frame = openGroup(1);
+        frame->RunEntry(QStringLiteral("顺序练习"));
+        QCOMPARE(frmMain->cardCar(), 1);
+
+        auto *weak = w->findChild<QTableWidget *>(QStringLiteral("tblWeak"));
+        QVERIFY(weak->rowCount() >= 3);
+        QList<QPushButton *> buttons;
+        for (int r = 0; r < weak->rowCount(); ++r) {
+            auto *b = qobject_cast<QPushButton *>(weak->cellWidget(r, 3));
+            QVERIFY(b);
+            QCOMPARE(b->text(), QStringLiteral("练习"));
+            QCOMPARE(b->accessibleName(), QStringLiteral("练习：") + weak->item(r, 0)->text());
+            buttons << b;
+        }
+        // The keyboard alone: Tab from the table walks the buttons row by row; Space presses one.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        weak->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(weak));
+        for (int r = 0; r <= 2; ++r) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttons[r]));
+        }
+        const QChar letter = topicLetter(weak->item(2, 0)->text());
+        QVERIFY(!letter.isNull());
+        QTest::keyClick(buttons[2], Qt::Key_Space);
+
+        // Exactly the topic's questions of the report's group, in the main window; the report is gone.
+        QStringList expected;
+        for (const QString &table : FindCar(car)->tables)
+            for (int id = 1; id <= BankFixture().perChapter; ++id)
+                if (env.value(QStringLiteral("select SpecialID from %1 where id = %2").arg(table).arg(id)).contains(letter))
+                    expected << table + QLatin1Char(':') + QString::number(id);
+        QVERIFY(!expected.isEmpty());
+        QStringList shown = cardQuestions();
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
+        QCOMPARE(frmMain->cardCar(), car);
+        QCOMPARE(CurrentCar, car);
+        QCOMPARE(frmMain->navBar()->openTag(), car);
+        QVERIFY(frmMain->questionBox()->title().contains(FindCar(car)->title));
+        QVERIFY(frmMain->questionBox()->title().endsWith(QStringLiteral("［专项练习 - 顺序练习］")));
+        QTRY_VERIFY(frmMain->findChildren<TfrmReport *>().isEmpty());
+        QVERIFY(env.dialogs.errors.isEmpty());
         DestroyForms();
         CurrentUserID.clear();
     }
