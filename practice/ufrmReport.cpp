@@ -2,6 +2,7 @@
 #include "practice/PracticeDialog.h"
 #include "practice/PracticeQueries.h"
 #include "practice/Readiness.h"
+#include "practice/ScoreChart.h"
 #include "app/Forms.h"
 #include "app/NavBar.h"
 #include "app/ufrmMain.h"
@@ -90,6 +91,9 @@ TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent), m_car(CurrentCar)
                            {QStringLiteral("章节"), QStringLiteral("已做比例"), QStringLiteral("正确率")}, this);
     left->addWidget(caption(QStringLiteral("各章节完成情况："), tblChapters, this));
     left->addWidget(tblChapters, 2);
+    chtScores = new ScoreChart(this);
+    left->addWidget(caption(QStringLiteral("模拟考试成绩："), chtScores, this));
+    left->addWidget(chtScores, 3);
     columns->addLayout(left, 1);
     auto *right = new QVBoxLayout;
     tblWeak = newTable(QStringLiteral("tblWeak"), QStringLiteral("最薄弱的专项"),
@@ -126,6 +130,7 @@ void TfrmReport::Refresh()
 {
     fill(tblChapters, {});
     fillWeakest({});
+    chtScores->setScores({});
     lblExplain->clear();
     bool ok = false;
     const qint64 examinee = CurrentUserID.toLongLong(&ok);
@@ -145,6 +150,7 @@ void TfrmReport::Refresh()
                             a.answers ? percent(a.accuracy()) : QStringLiteral("—")});
         fill(tblChapters, rows);
         fillWeakest(r.weakest);
+        chtScores->setScores(r.scores);
     });
 }
 

@@ -3,12 +3,13 @@
 
 class QLabel;
 class QTableWidget;
+class ScoreChart;
 struct AreaStat;
 
 // 学习报告: the logged-in examinee's readiness in one vehicle group: done
 // share and accuracy per chapter, the ten weakest topics with a button each
-// that practises the topic, and the chance to pass the simulated exam now
-// with how it is estimated.
+// that practises the topic, the exam scores over time, and the chance to
+// pass the simulated exam now with how it is estimated.
 class TfrmReport : public QDialog
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ private:
 
     QLabel *lblPass, *lblExplain;
     QTableWidget *tblChapters, *tblWeak;
+    ScoreChart *chtScores;
     QWidget *btnClose;
     int m_car;
 };

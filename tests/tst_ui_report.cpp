@@ -3,14 +3,20 @@
 #include "app/ufrmMain.h"
 #include "AHelper/AppSettings.h"
 #include "AHelper/DriverHelper.h"
+#include "AHelper/Sqlite/Database.h"
 #include "practice/CardText.h"
 #include "practice/Readiness.h"
+#include "practice/ScoreChart.h"
 #include "practice/uframStudy.h"
 #include "practice/ufrmReport.h"
 #include "users/SqliteLearnerRecord.h"
 #include "tests/support/TestEnv.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -72,6 +78,24 @@ QStringList cardQuestions()
         list << c.table + QLatin1Char(':') + c.id;
     }
     return list;
+}
+
+// The y values of the chart's series with this name; the x values must count 1, 2, 3 …
+QList<int> seriesScores(QChart *chart, const QString &name, QString *fault)
+{
+    for (QAbstractSeries *s : chart->series())
+        if (s->name() == name) {
+            QList<int> ys;
+            const QList<QPointF> points = static_cast<QXYSeries *>(s)->points();
+            for (int i = 0; i < points.size(); ++i) {
+                if (points[i].x() != i + 1)
+                    *fault = QStringLiteral("point %1 at x %2").arg(i).arg(points[i].x());
+                ys << int(points[i].y());
+            }
+            return ys;
+        }
+    *fault = QStringLiteral("no series ") + name;
+    return {};
 }
 
 QChar topicLetter(const QString &name)
@@ -195,6 +219,70 @@ private slots:
         QVERIFY(env.dialogs.errors.isEmpty());
         w->close();
         DestroyForms();
+        CurrentUserID.clear();
+    }
+
+    void scoresChartShowsTheExamineesScoresOfTheGroupAndThePassLine_data()
+    {
+        QTest::addColumn<qint64>("examinee");
+        QTest::addColumn<int>("car");
+        QTest::addColumn<QList<int>>("scores");
+        QTest::newRow("hand-in order, not insertion order") << qint64(3) << 1 << QList<int>{60, 81, 92};
+        QTest::newRow("another group of the same examinee") << qint64(3) << 6 << QList<int>{70};
+        QTest::newRow("another examinee") << qint64(4) << 1 << QList<int>{99};
+        QTest::newRow("no scores") << qint64(5) << 1 << QList<int>{};
+    }
+    void scoresChartShowsTheExamineesScoresOfTheGroupAndThePassLine()
+    {
+        QFETCH(qint64, examinee);
+        QFETCH(int, car);
+        QFETCH(QList<int>, scores);
+        TestEnv env;
+        const QString insert = QStringLiteral("INSERT INTO tb_score (UserID, Car, Score, RightCount, WrongCount, RightPercent, CreateTime) "
+                                              "VALUES (?, ?, ?, 0, 0, '', ?)");
+        Database::Exec(env.dataFile(), insert, {3, 1, 92, QStringLiteral("2024-03-02 09:00:00")});
+        Database::Exec(env.dataFile(), insert, {3, 1, 60, QStringLiteral("2024-03-01 08:00:00")});
+        Database::Exec(env.dataFile(), insert, {3, 1, 81, QStringLiteral("2024-03-01 18:30:05")});
+        Database::Exec(env.dataFile(), insert, {3, 6, 70, QStringLiteral("2024-03-01 10:00:00")});
+        Database::Exec(env.dataFile(), insert, {4, 1, 99, QStringLiteral("2024-03-01 10:00:00")});
+        SelectCar(car);
+        CurrentUserID = QString::number(examinee);
+        TfrmReport w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(env.dialogs.errors.isEmpty());
+        auto *chart = w.findChild<ScoreChart *>();
+        QVERIFY(chart);
+        QCOMPARE(chart->view()->isVisibleTo(&w), !scores.isEmpty());
+        QCOMPARE(chart->noScores()->isVisibleTo(&w), scores.isEmpty());
+        if (scores.isEmpty()) {
+            QVERIFY(chart->noScores()->text().startsWith(QStringLiteral("还没有模拟考试成绩")));
+            QVERIFY(chart->view()->chart()->series().isEmpty());
+            CurrentUserID.clear();
+            return;
+        }
+        QString fault;
+        QCOMPARE(seriesScores(chart->view()->chart(), QStringLiteral("成绩"), &fault), scores);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // The pass line runs at 90 across every score.
+        auto *pass = qobject_cast<QLineSeries *>(chart->view()->chart()->series().constFirst());
+        QVERIFY(pass);
+        QCOMPARE(pass->name(), QStringLiteral("及格线 90"));
+        QCOMPARE(pass->count(), 2);
+        QCOMPARE(pass->at(0).y(), 90.0);
+        QCOMPARE(pass->at(1).y(), 90.0);
+        QVERIFY(pass->at(0).x() <= 1 && pass->at(1).x() >= scores.size());
+        // A screen reader hears the scores.
+        QStringList spoken;
+        for (int s : scores)
+            spoken << QString::number(s);
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(chart->view());
+        QVERIFY(view);
+        QVERIFY(view->text(QAccessible::Name).startsWith(QStringLiteral("模拟考试成绩：")));
+        QVERIFY2(view->text(QAccessible::Name).contains(spoken.join(QStringLiteral("、")) + QStringLiteral(" 分")),
+                 qPrintable(view->text(QAccessible::Name)));
+        QVERIFY(view->text(QAccessible::Name).contains(QStringLiteral("及格线 90")));
+        QVERIFY(chart->view()->focusPolicy() & Qt::TabFocus);
         CurrentUserID.clear();
     }
 

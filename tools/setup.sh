@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-speech-dev qt6-declarative-dev qt6-multimedia-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-speech-dev qt6-declarative-dev qt6-multimedia-dev qt6-charts-dev
   libsqlcipher-dev libsqlcipher0 libsqlite3-0 libsodium-dev libzip-dev libgif-dev
   # school mode: the server client library, and the server the tests start
   libpq-dev postgresql postgresql-common
