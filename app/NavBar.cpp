@@ -6,6 +6,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace {
+
+constexpr int kTitleIcon = 28;
+constexpr int kTitleFrame = 8;  // the skins' padding and focus border, above and below
+
+}  // namespace
+
 NavBar::NavBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sfrmbr1"));
@@ -25,10 +32,16 @@ void NavBar::addItem(int tag, const QString &caption, const QIcon &icon)
     title->setText(text);
     title->setAccessibleName(text.simplified());
     title->setIcon(icon);
-    title->setIconSize(QSize(35, 35));
+    title->setIconSize(QSize(kTitleIcon, kTitleIcon));
     title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     title->setCheckable(true);
-    title->setFixedHeight(50);
+    // As high as its caption (in the titles' bold) and icon need, and no
+    // higher, so that an open group's whole practice tree fits beside the
+    // titles on a 768-pixel screen.
+    QFont bold = title->font();
+    bold.setBold(true);
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    title->setFixedHeight(std::max(kTitleIcon, lines * QFontMetrics(bold).lineSpacing()) + kTitleFrame);
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     title->setProperty("navTitle", true);
     auto *holder = new QWidget(this);
@@ -145,7 +158,9 @@ void NavBar::openItem(int tag)
         }
     }
     // The open frame keeps a usable height; the bar scrolls when the screen is short.
-    item->holder->setMinimumHeight(item->frame ? std::min(item->frame->sizeHint().height(), 200) : 0);
+    // A frame that asks for more (a tree that shows every entry) gets it.
+    item->holder->setMinimumHeight(
+        item->frame ? std::max(std::min(item->frame->sizeHint().height(), 200), item->frame->minimumSizeHint().height()) : 0);
     item->holder->show();
     // The open frame takes the free height.
     m_layout->setStretch(m_layout->count() - 1, 0);

@@ -41,6 +41,8 @@ TframStudy::TframStudy(QWidget *parent) : QWidget(parent), m_car(CurrentBarTag)
                                    QStringLiteral("收藏练习"), QStringLiteral("智能复习"), QStringLiteral("全真模拟"),
                                    QStringLiteral("学习报告")},
                             /*emptyAreaRunsCurrent=*/true);
+    // Every entry in view: the bar makes room for the whole tree.
+    tvFunction->setMinimumHeight(NavTreeFullHeight(tvFunction));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tvFunction);

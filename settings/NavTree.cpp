@@ -70,3 +70,13 @@ QTreeWidget *NewNavTree(QWidget *parent, const QStringList &nodes, bool emptyAre
     new NavTreeActivation(tree, emptyAreaRunsCurrent);
     return tree;
 }
+
+int NavTreeFullHeight(QTreeWidget *tree)
+{
+    tree->ensurePolished();
+    int rows = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        rows += tree->sizeHintForRow(i);
+    // A little room below the last entry, where a click runs the current one.
+    return rows + 2 * tree->frameWidth() + 4;
+}

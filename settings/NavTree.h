@@ -10,3 +10,6 @@ class QWidget;
 // second click of a double-click is no new activation. With
 // emptyAreaRunsCurrent, a click below the entries activates the current entry.
 QTreeWidget *NewNavTree(QWidget *parent, const QStringList &nodes, bool emptyAreaRunsCurrent = false);
+
+// The height that shows every entry of the tree without scrolling.
+int NavTreeFullHeight(QTreeWidget *tree);

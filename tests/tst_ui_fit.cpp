@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -43,6 +44,19 @@ void checkButtonsReachable(QWidget *window)
         QVERIFY2(b->width() >= b->minimumSizeHint().width() - 1,
                  qPrintable(b->objectName() + QLatin1String(" is squeezed below its text")));
     }
+}
+
+// The rectangle of `widget` (in its own coordinates) is on screen inside
+// every scroll area around it, as they stand.
+void checkInView(QWidget *widget, const QRect &rect, const QString &what)
+{
+    const QRect global(widget->mapToGlobal(rect.topLeft()), rect.size());
+    QVERIFY2(widget->screen()->availableGeometry().contains(global), qPrintable(what + QLatin1String(" is off the screen")));
+    for (QWidget *p = widget; p; p = p->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(p)) {
+            const QRect shown(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+            QVERIFY2(shown.contains(global), qPrintable(what + QLatin1String(" is scrolled out of ") + area->objectName()));
+        }
 }
 
 void checkInsideScreen(QWidget *window)
@@ -84,6 +98,19 @@ private slots:
         if (content->width() > scroll->viewport()->width())
             QCOMPARE(scroll->horizontalScrollBar()->maximum(), content->width() - scroll->viewport()->width());
         checkButtonsReachable(frmMain);
+        // On a screen 768 high, an open group's practice tree shows every
+        // entry without scrolling, down to the last.
+        if (frmMain->screen()->availableGeometry().height() >= 768) {
+            for (int group : {1, 6}) {
+                frmMain->navBar()->openItem(group);
+                auto *tree = frmMain->navBar()->openFrame()->findChild<QTreeWidget *>();
+                QVERIFY(tree);
+                QCoreApplication::processEvents();
+                QTreeWidgetItem *last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+                checkInView(tree->viewport(), tree->visualItemRect(last), last->text(0));
+                QCOMPARE(tree->verticalScrollBar()->maximum(), 0);
+            }
+        }
         // The settings and theme frames open inside the bar, which scrolls.
         for (int tag : {11, 12}) {
             frmMain->navBar()->openItem(tag);
