@@ -75,6 +75,47 @@ private slots:
         QVERIFY(record.AnswersOf(99).isEmpty());
     }
 
+    void answersReadAgainSeeEveryChangeToTheFile()
+    {
+        TestEnv env;
+        SqliteLearnerRecord kept;  // reads the same examinee again and again
+        const auto uids = [](const QVector<AnswerEntry> &answers) {
+            QStringList out;
+            for (const AnswerEntry &a : answers)
+                out << a.questionUid.right(1) + (a.right ? QStringLiteral("+") : QStringLiteral("-"));
+            return out;
+        };
+        const auto check = [&](const QStringList &expected) {
+            QCOMPARE(uids(kept.AnswersOf(3)), expected);
+            QCOMPARE(uids(SqliteLearnerRecord().AnswersOf(3)), expected);  // read afresh
+        };
+        kept.RecordAnswer(answer(3, QStringLiteral("k1c1-0001"), 1, true));
+        kept.RecordAnswer(answer(3, QStringLiteral("k1c1-0002"), 2, false));
+        check({"1+", "2-"});
+        check({"1+", "2-"});
+        // Added by someone else, the newest: appended.
+        SqliteLearnerRecord().RecordAnswer(answer(3, QStringLiteral("k1c1-0003"), 3, true));
+        check({"1+", "2-", "3+"});
+        // Added later but answered earlier (a paper from another machine): in its place.
+        SqliteLearnerRecord().RecordAnswer(answer(3, QStringLiteral("k1c1-0004"), 0, false));
+        check({"4-", "1+", "2-", "3+"});
+        // Another examinee's answers in between change nothing of this one's.
+        kept.RecordAnswer(answer(4, QStringLiteral("k1c1-0001"), 9, true));
+        QCOMPARE(kept.AnswersOf(4).size(), 1);
+        check({"4-", "1+", "2-", "3+"});
+        // Taken out behind its back, and taken out with one added (the same count): read again.
+        env.exec(QStringLiteral("DELETE FROM tb_answer WHERE QuestionUid = 'k1c1-0002'"));
+        check({"4-", "1+", "3+"});
+        env.exec(QStringLiteral("DELETE FROM tb_answer WHERE QuestionUid = 'k1c1-0003'"));
+        kept.RecordAnswer(answer(3, QStringLiteral("k1c1-0005"), 5, false));
+        check({"4-", "1+", "5-"});
+        kept.DeleteRecordOf(3);
+        check({});
+        // Another file: its own answers.
+        TestEnv other;
+        check({});
+    }
+
     void paperLandsWholeOrNotAtAll_data()
     {
         QTest::addColumn<int>("size");

@@ -34,6 +34,31 @@ void insertBatch(const QString &path, qint64 examineeId, const AnswerEntry *firs
                    params);
 }
 
+// The examinee's answers with a row id above afterId, oldest first; stepped
+// row by row with columns by place, as a busy learner has tens of thousands.
+QVector<AnswerEntry> readAnswers(const QString &path, qint64 examineeId, qint64 afterId)
+{
+    // All of them by the examinee's index in time order; the newest few by
+    // the row id, which finds them at the end of the table.
+    const QString sql = afterId > 0 ? QStringLiteral("SELECT QuestionUid, AnsweredAt, Answer, IsRight, Source FROM tb_answer "
+                                                     "WHERE id > ?2 AND UserID = ?1 ORDER BY AnsweredAt, id")
+                                    : QStringLiteral("SELECT QuestionUid, AnsweredAt, Answer, IsRight, Source FROM tb_answer "
+                                                     "WHERE UserID = ?1 ORDER BY AnsweredAt, id");
+    QVector<AnswerEntry> answers;
+    Database::QueryEach(path, sql, afterId > 0 ? Database::Params{examineeId, afterId} : Database::Params{examineeId},
+                        [&](const Database::RowReader &row) {
+                            AnswerEntry e;
+                            e.examineeId = examineeId;
+                            e.questionUid = row.Text(0);
+                            e.answeredAt = QDateTime::fromMSecsSinceEpoch(row.Integer(1), Qt::UTC);
+                            e.answer = row.Text(2);
+                            e.right = row.Integer(3) != 0;
+                            e.source = row.Utf8(4) == QByteArrayView("exam") ? AnswerSource::Exam : AnswerSource::Practice;
+                            answers.push_back(std::move(e));
+                        });
+    return answers;
+}
+
 }  // namespace
 
 SqliteLearnerRecord::SqliteLearnerRecord(QString path) : m_path(std::move(path)) {}
@@ -70,23 +95,29 @@ void SqliteLearnerRecord::RecordPaper(const QVector<AnswerEntry> &entries)
 
 QVector<AnswerEntry> SqliteLearnerRecord::AnswersOf(qint64 examineeId) const
 {
-    ResultTable t = Database::Query(path(),
-                                    QStringLiteral("SELECT QuestionUid, AnsweredAt, Answer, IsRight, Source FROM tb_answer "
-                                                   "WHERE UserID = ? ORDER BY AnsweredAt, id"),
-                                    {examineeId});
-    QVector<AnswerEntry> answers;
-    answers.reserve(t.RowCount());
-    for (; !t.Eof(); t.Next()) {
-        AnswerEntry e;
-        e.examineeId = examineeId;
-        e.questionUid = t.FieldAsString(QStringLiteral("QuestionUid"));
-        e.answeredAt = QDateTime::fromMSecsSinceEpoch(t.FieldAsString(QStringLiteral("AnsweredAt")).toLongLong(), Qt::UTC);
-        e.answer = t.FieldAsString(QStringLiteral("Answer"));
-        e.right = t.FieldAsInteger(QStringLiteral("IsRight")) != 0;
-        e.source = t.FieldAsString(QStringLiteral("Source")) == QLatin1String("exam") ? AnswerSource::Exam : AnswerSource::Practice;
-        answers.push_back(std::move(e));
+    const QString file = path();
+    const ResultTable now = Database::Query(
+        file, QStringLiteral("SELECT count(*) AS Total, ifnull(max(id), 0) AS LastId FROM tb_answer WHERE UserID = ?"), {examineeId});
+    const qint64 total = now.FieldAsString(QStringLiteral("Total")).toLongLong();
+    const qint64 lastId = now.FieldAsString(QStringLiteral("LastId")).toLongLong();
+    AnswerCache &c = m_cache;
+    if (c.lastId >= 0 && c.path == file && c.examineeId == examineeId) {
+        if (c.lastId == lastId && c.answers.size() == total)
+            return c.answers;
+        // Rows added since, and only added, and none older than the last kept: appended.
+        const QVector<AnswerEntry> added = readAnswers(file, examineeId, c.lastId);
+        if (c.answers.size() + added.size() == total
+            && (added.isEmpty() || c.answers.isEmpty() || added.first().answeredAt >= c.answers.last().answeredAt)) {
+            c.answers += added;
+            c.lastId = lastId;
+            return c.answers;
+        }
     }
-    return answers;
+    c = {file, examineeId, -1, readAnswers(file, examineeId, 0)};
+    // The count and id read before: a row added in between is read again next time.
+    if (c.answers.size() == total)
+        c.lastId = lastId;
+    return c.answers;
 }
 
 bool SqliteLearnerRecord::ToggleFavourite(qint64 examineeId, const QString &questionUid, const QDateTime &when)

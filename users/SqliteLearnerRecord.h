@@ -25,4 +25,18 @@ public:
 private:
     QString path() const;
     QString m_path;
+
+    // The last examinee's answers as read, kept because the practice tree
+    // and the report read a busy learner's tens of thousands again and
+    // again. Checked against the file's count and last row id at every
+    // read: rows added since (the usual case, by anyone) are read and
+    // appended alone; any other change reads all again.
+    struct AnswerCache
+    {
+        QString path;
+        qint64 examineeId = 0;
+        qint64 lastId = -1;  // -1: nothing kept
+        QVector<AnswerEntry> answers;
+    };
+    mutable AnswerCache m_cache;
 };

@@ -1,5 +1,7 @@
 // Costs of the learner's record: recording an answer, the readiness report
-// and its pass chance, and merging a newer bank into a well-used file.
+// and its pass chance, the smart review's due count that a group's practice
+// tree shows each time it opens, and merging a newer bank into a well-used
+// file.
 #include "tests/bench/BenchUtil.h"
 #include "tests/support/TestEnv.h"
 #include "AHelper/DriverHelper.h"
@@ -9,6 +11,7 @@
 #include "practice/GroupQuestions.h"
 #include "practice/PassEstimate.h"
 #include "practice/Readiness.h"
+#include "practice/ReviewSchedule.h"
 #include "users/SqliteLearnerRecord.h"
 #include "tools/bankbuild/BankSource.h"
 #include "tools/bankbuild/BankWriter.h"
@@ -84,6 +87,40 @@ void fillLearners(const QString &db, int examinees, int scoresEach, int answers,
     transaction.Commit();
 }
 
+// What the practice tree computes every time it is shown: the count of the
+// examinee's questions due in the group. The record keeps the answers it
+// read, so the first count reads them all and later ones only what is new.
+void benchDueCount(const QString &db, const QDateTime &now)
+{
+    SqliteLearnerRecord record;
+    const QVector<AnswerEntry> answers = record.AnswersOf(3);
+    const double first = MedianMs(20, [&] { DueCount(SqliteLearnerRecord(), db, 3, 1, now); });
+    const double again = MedianMs(20, [&] { DueCount(record, db, 3, 1, now); });
+    const QString uid = answers.last().questionUid;
+    QDateTime at = now;
+    const double recording = MedianMs(20, [&] {
+        at = at.addSecs(1);
+        record.RecordAnswer({3, uid, at, QStringLiteral("A"), true, AnswerSource::Practice});
+    });
+    const double afterAnswer = MedianMs(20, [&] {
+        at = at.addSecs(1);
+        record.RecordAnswer({3, uid, at, QStringLiteral("A"), true, AnswerSource::Practice});
+        DueCount(record, db, 3, 1, now);
+    });
+    const double reading = MedianMs(20, [&] { SqliteLearnerRecord().AnswersOf(3); });
+    const double group = MedianMs(20, [&] { LoadGroupQuestions(db, 1); });
+    const double replay = MedianMs(20, [&] { ReviewStates(answers); });
+    std::printf("\nSmart review's due count: %d due of the group for the examinee with %d answers (median of 20)\n",
+                DueCount(record, db, 3, 1, now), int(answers.size()));
+    std::printf("  %-58s %8.3f ms  (target < 20 ms)\n", "the count, the first time (all answers read)", first);
+    std::printf("  %-58s %8.3f ms  (target < 20 ms)\n", "the count again, nothing answered since", again);
+    std::printf("  %-58s %8.3f ms  (target < 20 ms)\n", "the count after one more answer (recording it included)", afterAnswer);
+    std::printf("  %-58s %8.3f ms\n", "  of it recording the answer", recording);
+    std::printf("  %-58s %8.3f ms\n", "reading all the examinee's answers", reading);
+    std::printf("  %-58s %8.3f ms\n", "reading the group's questions", group);
+    std::printf("  %-58s %8.3f ms\n", "replaying the answers into review states", replay);
+}
+
 void benchReport()
 {
     // 375 questions in each chapter table: 1,500 in group 1.
@@ -97,8 +134,9 @@ void benchReport()
     const double reference = MedianMs(20, [&] {
         Database::Query(db, QStringLiteral(" select id, TableName \r\n from vb_km1_1xiaoche \r\n order by ChapterID asc, id  asc \r\n"));
     });
-    const double report = MedianMs(20, [&] { BuildReadiness(record, db, 3, 1, now); });
-    const double reading = MedianMs(20, [&] { record.AnswersOf(3); });
+    // A fresh record each time: the answers read from the file, none kept from before.
+    const double report = MedianMs(20, [&] { BuildReadiness(SqliteLearnerRecord(), db, 3, 1, now); });
+    const double reading = MedianMs(20, [&] { SqliteLearnerRecord().AnswersOf(3); });
     const QVector<double> mastery = EstimateMastery(questions, answers, now);
     const double passOnly = MedianMs(20, [&] { EstimatePass(1, questions, mastery); });
     const double passWithMastery = MedianMs(20, [&] { EstimatePass(1, questions, EstimateMastery(questions, answers, now)); });
@@ -109,6 +147,7 @@ void benchReport()
     std::printf("  %-58s %8.3f ms\n", "  of it reading the examinee's answers", reading);
     std::printf("  %-58s %8.3f ms  (target < 50 ms)\n", "pass chance from the answers at hand (mastery + paper)", passWithMastery);
     std::printf("  %-58s %8.3f ms\n", "  of it the exact paper distribution alone", passOnly);
+    benchDueCount(db, now);
 }
 
 QString buildBank(const QString &sourceDir, const QString &out)
