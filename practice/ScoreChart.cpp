@@ -80,6 +80,8 @@ void ScoreChart::setScores(const QVector<ScorePoint> &scores)
     }
     m_view->setVisible(!scores.isEmpty());
     m_none->setVisible(scores.isEmpty());
+    // The line of text takes no more room than it needs.
+    setSizePolicy(QSizePolicy::Preferred, scores.isEmpty() ? QSizePolicy::Maximum : QSizePolicy::Expanding);
     if (scores.isEmpty()) {
         m_view->setAccessibleName(QString());
         m_view->setAccessibleDescription(QString());

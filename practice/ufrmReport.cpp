@@ -57,6 +57,15 @@ void fill(QTableWidget *table, const QVector<QStringList> &rows)
         }
 }
 
+// A group's few chapters all in view, the chart taking what is left.
+void showAllRows(QTableWidget *table)
+{
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int r = 0; r < table->rowCount(); ++r)
+        height += table->rowHeight(r);
+    table->setMinimumHeight(height);
+}
+
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -70,8 +79,9 @@ TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent), m_car(CurrentCar)
 {
     setObjectName(QStringLiteral("frmReport"));
     setCar(m_car);
-    resize(960, 640);
-    auto *layout = new QVBoxLayout(this);
+    resize(960, 700);
+    // On a screen too small for it the report scrolls; 关闭 stays in view.
+    auto *layout = new QVBoxLayout(ScrollingContent(this));
     lblPass = new QLabel(this);
     lblPass->setObjectName(QStringLiteral("lblPass"));
     QFont big = lblPass->font();
@@ -108,7 +118,7 @@ TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent), m_car(CurrentCar)
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     btnClose = close;
-    layout->addWidget(close, 0, Qt::AlignRight);
+    AddBelowContent(this, close, /*alignRight=*/true);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -149,6 +159,7 @@ void TfrmReport::Refresh()
             rows.push_back({a.title, QStringLiteral("%1（%2/%3）").arg(percent(a.doneShare())).arg(a.done).arg(a.total),
                             a.answers ? percent(a.accuracy()) : QStringLiteral("—")});
         fill(tblChapters, rows);
+        showAllRows(tblChapters);
         fillWeakest(r.weakest);
         chtScores->setScores(r.scores);
     });

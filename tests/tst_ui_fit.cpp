@@ -7,6 +7,7 @@
 #include "app/ufrmMain.h"
 #include "AHelper/AppSettings.h"
 #include "practice/ufrmChapter.h"
+#include "practice/ufrmReport.h"
 #include "practice/ufrmSpecial.h"
 #include "practice/ufrmUndo.h"
 #include "practice/ufrmWrong.h"
@@ -118,6 +119,14 @@ private slots:
             QVERIFY(frame);
             checkButtonsReachable(frame);
         }
+        // The report of the group with the most chapters.
+        ShowReportWindow(6);
+        auto *report = frmMain->findChild<TfrmReport *>();
+        QVERIFY(report);
+        QVERIFY(QTest::qWaitForWindowExposed(report));
+        checkInsideScreen(report);
+        checkButtonsReachable(report);
+        report->close();
         for (QDialog *dialog : std::initializer_list<QDialog *>{frmChapter, frmSpecial, frmWrong, frmUndo}) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
