@@ -1,6 +1,7 @@
 // The behaviour every examinee store shares, as tables of cases run against
 // each backend: examinees, papers stored once, the score list's filters,
 // deletions, and the learner record.
+#include "users/EmbeddedExamineeStore.h"
 #include "users/ExamineeStore.h"
 #include "users/LearnerSchema.h"
 #include "users/SchoolSession.h"
@@ -49,38 +50,34 @@ private:
     std::unique_ptr<SchoolSession> m_session;
 };
 
-// The learner record in this computer's own data file. Its examinee store
-// is not behind ExamineeStore yet, so it runs the record's cases only.
-class EmbeddedRecordBackend : public StoreBackend
+// This computer's own data file, as the program keeps it without a server.
+class EmbeddedBackend : public StoreBackend
 {
 public:
-    EmbeddedRecordBackend() : m_record(m_env.dataFile()) { EnsureLearnerSchema(m_env.dataFile()); }
-    ExamineeStore &Store() override
-    {
-        throw SqlError(QStringLiteral("no examinee store over the embedded database in this test"));
-    }
+    EmbeddedBackend() : m_record(m_env.dataFile()) { EnsureLearnerSchema(m_env.dataFile()); }
+    ExamineeStore &Store() override { return m_store; }
     LearnerRecord &Record() override { return m_record; }
     qint64 AdministratorId() override { return m_env.value(QStringLiteral("SELECT id FROM tb_user WHERE RealName = '管理员'")).toLongLong(); }
     qint64 NewExaminee(const QString &name) override
     {
-        m_env.exec(QStringLiteral("INSERT INTO tb_user (RealName, IDNumber, PWD, Status, LoginTime) VALUES ('%1', '', 'x', 1, '')").arg(name));
-        return m_env.value(QStringLiteral("SELECT id FROM tb_user WHERE RealName = '%1'").arg(name)).toLongLong();
+        return Store().AddExaminee({name, QString(), QStringLiteral("pw-") + name, true});
     }
 
 private:
     TestEnv m_env;
+    EmbeddedExamineeStore m_store;
     SqliteLearnerRecord m_record;
 };
 
 // The backends the cases run against.
-const QStringList kBackends{QStringLiteral("server")};
+const QStringList kBackends{QStringLiteral("embedded"), QStringLiteral("server")};
 
 std::unique_ptr<StoreBackend> makeBackend(const QString &name)
 {
     if (name == QLatin1String("server"))
         return std::make_unique<ServerBackend>();
     if (name == QLatin1String("embedded"))
-        return std::make_unique<EmbeddedRecordBackend>();
+        return std::make_unique<EmbeddedBackend>();
     return nullptr;
 }
 
@@ -97,13 +94,6 @@ void addBackendsOnly()
     addBackendRows([](const QString &b) { QTest::newRow(qPrintable(b)) << b; });
 }
 
-// The learner record's cases also run against the embedded record.
-void addRecordBackends()
-{
-    QTest::addColumn<QString>("backend");
-    for (const QString &b : kBackends + QStringList{QStringLiteral("embedded")})
-        QTest::newRow(qPrintable(b)) << b;
-}
 
 ExamineeFields fields(const QString &name, const QString &idNumber = QString(), bool valid = true)
 {
@@ -152,17 +142,23 @@ class TestSchoolStore : public QObject
     Q_OBJECT
 
 private:
+    // The backend of the row; the server's rows are skipped when this
+    // computer has no PostgreSQL server programs.
     std::unique_ptr<StoreBackend> open()
     {
         QFETCH(QString, backend);
+        if (backend == QLatin1String("server") && !g_server)
+            return nullptr;
         return makeBackend(backend);
     }
 
 private slots:
     void initTestCase()
     {
-        if (PgTestServer::BinDir().isEmpty())
-            QSKIP(kNoPostgresMessage);
+        if (PgTestServer::BinDir().isEmpty()) {
+            qWarning("%s", kNoPostgresMessage);
+            return;
+        }
         static PgTestServer server;
         QString error;
         QVERIFY2(server.Start(&error), qPrintable(error));
@@ -173,6 +169,8 @@ private slots:
     void examineesAreAddedChangedAndListed()
     {
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         ExamineeStore &store = b->Store();
         const qint64 zhang = store.AddExaminee(fields(QStringLiteral("张三"), QStringLiteral("110101199001011234")));
         const qint64 li = store.AddExaminee(fields(QStringLiteral(" 李四 "), QString(), false));
@@ -221,6 +219,8 @@ private slots:
     {
         QFETCH(QString, name);
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         ExamineeStore &store = b->Store();
         store.AddExaminee(fields(QStringLiteral("Zhang San")));
         const qint64 other = store.AddExaminee(fields(QStringLiteral("赵六")));
@@ -237,6 +237,8 @@ private slots:
     void aPaperIsStoredOnceWhateverTheResends()
     {
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         const qint64 zhang = b->Store().AddExaminee(fields(QStringLiteral("张三")));
         const HandedInPaper p = paper(zhang, 1, 92, at(QStringLiteral("2024-05-01 10:00:00")), 5);
 
@@ -287,6 +289,8 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QList<int>, expected);
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         ExamineeStore &store = b->Store();
         const qint64 zhang = store.AddExaminee(fields(QStringLiteral("张三")));
         const qint64 li = store.AddExaminee(fields(QStringLiteral("李四")));
@@ -346,10 +350,22 @@ private slots:
         } restore{oldZone, hadZone};
 
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         ExamineeStore &store = b->Store();
         const qint64 zhang = store.AddExaminee(fields(QStringLiteral("张三")));
         const QDateTime when = QDateTime::fromString(utc, Qt::ISODateWithMs).toLocalTime();
         QVERIFY(when.isValid());
+        // The embedded file keeps a hand-in time as its local wall time to
+        // the second (the text every existing file holds): a fraction of a
+        // second, or the hour a fall-back clock shows twice, cannot come back.
+        QFETCH(QString, backend);
+        const auto wallTimeKept = [](const QDateTime &t) {
+            return t.time().msec() == 0 && QDateTime(t.date(), t.time()).toMSecsSinceEpoch() == t.toMSecsSinceEpoch();
+        };
+        if (backend == QLatin1String("embedded")
+            && !(wallTimeKept(when) && wallTimeKept(when.addDays(-1)) && wallTimeKept(when.addSecs(3600))))
+            QSKIP("the embedded file keeps whole seconds of local wall time");
         // Other papers on neighbouring days, so the list converts many times.
         QVERIFY(store.StorePaper(paper(zhang, 1, 10, when.addDays(-1))));
         QVERIFY(store.StorePaper(paper(zhang, 1, 50, when)));
@@ -368,6 +384,8 @@ private slots:
     void deletedScoresAreGoneAllAtOnce()
     {
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         ExamineeStore &store = b->Store();
         const qint64 zhang = store.AddExaminee(fields(QStringLiteral("张三")));
         for (int i = 0; i < 3; ++i)
@@ -382,6 +400,8 @@ private slots:
     void deletingAnExamineeTakesTheirDataOnly()
     {
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         ExamineeStore &store = b->Store();
         LearnerRecord &record = b->Record();
         const qint64 zhang = store.AddExaminee(fields(QStringLiteral("张三")));
@@ -407,6 +427,8 @@ private slots:
     void theAdministratorCannotBeDeletedOrMadeInvalid()
     {
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         ExamineeStore &store = b->Store();
         const qint64 admin = b->AdministratorId();
         QVERIFY_THROWS_EXCEPTION(SqlError, store.DeleteExaminee(admin));
@@ -416,10 +438,12 @@ private slots:
         QVERIFY(e && e->valid && e->administrator);
     }
 
-    void answersComeBackAsGivenOldestFirst_data() { addRecordBackends(); }
+    void answersComeBackAsGivenOldestFirst_data() { addBackendsOnly(); }
     void answersComeBackAsGivenOldestFirst()
     {
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         LearnerRecord &record = b->Record();
         const qint64 zhang = b->NewExaminee(QStringLiteral("张三"));
         const QDateTime t0 = QDateTime::fromMSecsSinceEpoch(1714528800123, Qt::UTC);
@@ -447,10 +471,12 @@ private slots:
         QCOMPARE(record.AnswersOf(zhang).size(), 3);
     }
 
-    void favouritesToggleAndKeepTheirOrder_data() { addRecordBackends(); }
+    void favouritesToggleAndKeepTheirOrder_data() { addBackendsOnly(); }
     void favouritesToggleAndKeepTheirOrder()
     {
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         LearnerRecord &record = b->Record();
         const qint64 zhang = b->NewExaminee(QStringLiteral("张三"));
         const QDateTime t0 = at(QStringLiteral("2024-05-01 08:00:00"));
@@ -468,6 +494,8 @@ private slots:
     void scoresOverTimeAreOneGroupsOldestFirst()
     {
         auto b = open();
+        if (!b)
+            QSKIP(kNoPostgresMessage);
         const qint64 zhang = b->Store().AddExaminee(fields(QStringLiteral("张三")));
         const QDateTime t0 = at(QStringLiteral("2024-05-01 08:00:00"));
         QVERIFY(b->Store().StorePaper(paper(zhang, 1, 85, t0.addDays(2))));

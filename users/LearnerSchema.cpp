@@ -108,6 +108,11 @@ void EnsureLearnerSchema(const QString &path)
     for (const ChapterTable &t : ChapterTables())
         if (names.contains(t.table.toLower()) && !hasColumn(path, t.table, QStringLiteral("Uid")))
             statements << uidColumnStatements(t.table);
+    // Each handed-in paper's key, kept once: a paper sent again stores nothing.
+    if (names.contains(QStringLiteral("tb_score")) && !hasColumn(path, QStringLiteral("tb_score"), QStringLiteral("PaperKey")))
+        statements << QStringLiteral("ALTER TABLE tb_score ADD COLUMN PaperKey TEXT");
+    if (names.contains(QStringLiteral("tb_score")) && !names.contains(QStringLiteral("ux_score_paperkey")))
+        statements << QStringLiteral("CREATE UNIQUE INDEX ux_score_paperkey ON tb_score (PaperKey)");
     if (statements.isEmpty())
         return;
     Database::Transaction transaction(path);

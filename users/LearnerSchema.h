@@ -21,6 +21,8 @@
 //               supplied bank it holds
 //   tb_question_retired  supplied questions a newer bank no longer has,
 //               kept with their flags, out of every view
+//   tb_score    gains PaperKey: the key of a handed-in paper, unique, empty
+//               (NULL) for scores stored without one
 
 inline const QString kLocalUidPrefix = QStringLiteral("local-");
 inline const QString kLegacyUidPrefix = QStringLiteral("legacy-");

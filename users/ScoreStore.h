@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
+#include <QPair>
+#include <QDate>
 #include <QVector>
 
 // The stored exam results of tb_score, as the statistics list them.
@@ -17,6 +20,7 @@ struct ScoreFilter
     bool byName = false;
     QString realName;   // examinee name when byName
     QString userId;     // when set, only this examinee's own scores
+    int car = 0;        // vehicle group; 0: every group
 };
 
 // One listed exam. A list may hold a hundred thousand of them, so the texts
@@ -24,6 +28,8 @@ struct ScoreFilter
 struct ScoreRow
 {
     qint64 id = 0;
+    qint64 userId = 0;
+    int car = 0;
     QString realName, title;
     int score = 0, rightCount = 0, wrongCount = 0;
     QString rightPercent, createTime;
@@ -44,9 +50,33 @@ struct ScoreList
 ScoreList LoadScoreList(const ScoreFilter &filter);
 // The subject titles of the vehicle groups, in catalogue order.
 QStringList SubjectTitles();
+// The vehicle groups with their subject titles, in catalogue order.
+QVector<QPair<int, QString>> SubjectGroups();
 
-// Stores one handed-in paper; false when the insert failed (its error has been shown).
-bool InsertScore(const QString &userId, int car, const PaperScore &score, const QDateTime &when);
+// The local wall time of a stored CreateTime text ("yyyy-MM-dd HH:mm:ss");
+// invalid for any other text. One reader for the rows of a long list
+// converts them cheaply: it keeps the offset from UTC of the last day read.
+class ScoreTimeReader
+{
+public:
+    QDateTime operator()(const QString &text);
+
+private:
+    QDate m_day;
+    int m_offset = 0;
+    bool m_steady = false;  // the day has one offset all day
+};
+QDateTime ScoreTime(const QString &text);
+// The text CreateTime keeps for that time.
+QString ScoreTimeText(const QDateTime &when);
+
+// Stores one handed-in paper; false when the insert failed (its error has
+// been shown). A paper key, when given, is kept with the score: a file
+// stores each key once.
+bool InsertScore(const QString &userId, int car, const PaperScore &score, const QDateTime &when,
+                 const QUuid &paperKey = QUuid());
+// Whether a score of that paper key is stored.
+bool HasPaper(const QUuid &paperKey);
 // Deletes the exams in one transaction: all of them or, on an error
-// (thrown), none.
-void DeleteScores(const QVector<qint64> &ids);
+// (thrown), none. Returns how many were deleted.
+int DeleteScores(const QVector<qint64> &ids);

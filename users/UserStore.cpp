@@ -3,6 +3,7 @@
 #include "AHelper/GlobalHelper.h"
 #include "users/LearnerRecord.h"
 #include "users/PasswordHash.h"
+#include "users/SqliteLearnerRecord.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ bool DeleteUserWithScores(const QString &id)
     if (!ExecSQL(QStringLiteral(" delete from tb_score \r\n where UserID = ? \r\n"), kDataFile, {idValue(id)}))
         return false;
     try {
-        Records().DeleteRecordOf(idValue(id).toLongLong());
+        // This file's own record, whichever record the program records into.
+        SqliteLearnerRecord().DeleteRecordOf(idValue(id).toLongLong());
     } catch (const SqlError &e) {
         ShowError(e.text());
         return false;
