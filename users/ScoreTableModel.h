@@ -1,10 +1,17 @@
 #pragma once
 #include "users/ScoreExport.h"
+#include "users/ExamineeStore.h"
 #include "users/ScoreStore.h"
+
+#include <QHash>
 
 #include <QAbstractTableModel>
 #include <QSet>
 #include <vector>
+
+// The rows of the score statistics for these stored exams, titled by their
+// vehicle group; exams of a group without a title are left out.
+ScoreList ScoreListOf(const QVector<StoredScore> &scores, const QHash<int, QString> &titles);
 
 // The listed exams of the score statistics with a tick box per row. Texts
 // are made when a cell is drawn, so the list costs its rows and no more.

@@ -4,6 +4,8 @@
 #include "bank/WindowFit.h"
 #include "users/CheckHeader.h"
 #include "users/ScoreExport.h"
+#include "users/EmbeddedExamineeStore.h"
+#include "users/SchoolSession.h"
 #include "users/ScoreStore.h"
 #include "users/ScoreTableModel.h"
 #include "users/UserStore.h"
@@ -24,6 +26,7 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -201,18 +204,35 @@ void TfrmScoreManage::SetGridHeader()
 
 void TfrmScoreManage::LoadSubjects()
 {
-    const QStringList titles = SubjectTitles();
+    const QVector<QPair<int, QString>> groups = SubjectGroups();
     FFilling = true;
+    FTitles.clear();
     cbbKm->clear();
-    cbbKm->addItem(kAllSubjects);
-    cbbKm->addItems(titles);
+    cbbKm->addItem(kAllSubjects, 0);
+    for (const auto &g : groups) {
+        cbbKm->addItem(g.second, g.first);
+        FTitles.insert(g.first, g.second);
+    }
     cbbKm->setCurrentIndex(0);
     FFilling = false;
 }
 
 void TfrmScoreManage::LoadExaminees()
 {
-    const QStringList names = RecentNames(true);
+    // Up to 20 valid examinees, the latest login first.
+    QVector<Examinee> examinees = Examinees().Examinees();
+    examinees.erase(std::remove_if(examinees.begin(), examinees.end(), [](const Examinee &e) { return !e.valid; }),
+                    examinees.end());
+    std::stable_sort(examinees.begin(), examinees.end(), [](const Examinee &a, const Examinee &b) {
+        return a.lastLogin.isValid() && (!b.lastLogin.isValid() || a.lastLogin > b.lastLogin);
+    });
+    QStringList names;
+    for (const Examinee &e : examinees)
+        if (names.size() < 20)
+            names << e.realName;
+    // Exams taken without a login are this computer's own.
+    if (!CurrentSchoolSession())
+        names << kPlaceholderName;
     FFilling = true;
     cbbRealName->clear();
     cbbRealName->addItem(kAllExaminees);
@@ -263,21 +283,24 @@ void TfrmScoreManage::chkCreateTimeClick()
 
 void TfrmScoreManage::LoadScores()
 {
-    ScoreFilter filter;
-    filter.byDate = chkCreateTime->isChecked();
-    filter.begin = edtBeginDate->date();
-    filter.end = edtEndDate->date();
+    ScoreQuery query;
+    query.byDate = chkCreateTime->isChecked();
+    query.begin = edtBeginDate->date();
+    query.end = edtEndDate->date();
     if (cbbKm->currentIndex() > 0)
-        filter.title = cbbKm->currentText();
+        query.car = cbbKm->currentData().toInt();
     // Rights are read now: an ordinary examinee sees only the own exams,
-    // whatever the name box holds.
+    // whatever the name box holds (and on the school's server, the server
+    // shows them no other).
     if (IsAdministrator()) {
-        filter.byName = cbbRealName->currentText() != kAllExaminees;
-        filter.realName = cbbRealName->currentText();
+        query.byName = cbbRealName->currentText() != kAllExaminees;
+        query.realName = cbbRealName->currentText();
     } else {
-        filter.userId = CurrentUserID.isEmpty() ? QStringLiteral("-1") : CurrentUserID;
+        bool ok = false;
+        const qint64 id = CurrentUserID.toLongLong(&ok);
+        query.examineeId = ok && id != 0 ? id : -1;
     }
-    FModel->setList(LoadScoreList(filter));
+    FModel->setList(ScoreListOf(Examinees().Scores(query), FTitles));
     sg1->scrollToTop();
     ShowCounts();
 }
@@ -338,7 +361,7 @@ void TfrmScoreManage::mniDeleteClick()
     // All ticked rows go in one transaction, or none when it fails; the
     // list then loses exactly the deleted rows, where the user left it.
     RunAction([&] {
-        DeleteScores(ids);
+        Examinees().DeleteScores(ids);
         const int scrolled = sg1->verticalScrollBar()->value();
         FModel->removeIds(ids);
         sg1->verticalScrollBar()->setValue(scrolled);

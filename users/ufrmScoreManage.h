@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
 
 class CheckHeader;
 class QAction;
@@ -66,5 +67,6 @@ private:
     CheckHeader *FHeader;
     QMenu *pmDelete;
     QAction *mniSelectAll, *mniSelectInvert, *mniDelete;
+    QHash<int, QString> FTitles;  // subject title of each vehicle group
     bool FFilling = false;  // filters being filled: no reload per change
 };

@@ -3,6 +3,8 @@
 #include "app/ufrmMain.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
+#include "users/EmbeddedExamineeStore.h"
+#include "users/SchoolSession.h"
 #include "users/UserStore.h"
 #include "bank/WindowFit.h"
 #include "users/ufrmUserManage.h"
@@ -18,6 +20,23 @@
 #include <QScrollArea>
 #include <QRadioButton>
 #include <QShowEvent>
+
+namespace {
+
+// The examinee of that id as the store lists it to whoever is logged in.
+std::optional<Examinee> storedExaminee(const QString &id)
+{
+    bool ok = false;
+    const qint64 value = id.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    for (const Examinee &e : Examinees().Examinees())
+        if (e.id == value)
+            return e;
+    return std::nullopt;
+}
+
+}  // namespace
 
 TfrmUserEdit::TfrmUserEdit(QWidget *parent) : QDialog(parent)
 {
@@ -151,6 +170,11 @@ void TfrmUserEdit::OpenModify(const QString &id, const QString &realName, const 
     edtIDNumber->setText(idNumber);
     (status == QStringLiteral("有效") ? rb1 : rb0)->setChecked(true);
     edtPWD->clear();
+    FEditsAdministrator = false;
+    RunAction([&] {
+        const std::optional<Examinee> e = storedExaminee(id);
+        FEditsAdministrator = e && e->administrator;
+    });
     openAs(Mode::Modify, QStringLiteral("修改信息"), QStringLiteral("修改"));
 }
 
@@ -158,20 +182,21 @@ void TfrmUserEdit::OpenOwnInformation()
 {
     // The status is taken from the stored row, so saving the own
     // information never carries over the radio buttons of another examinee.
-    const std::optional<UserRow> me = FindUser(CurrentUserID);
+    const std::optional<Examinee> me = storedExaminee(CurrentUserID);
     lblUserID->setText(CurrentUserID);
     edtRealName->setText(CurrentRealName);
     edtIDNumber->setText(CurrentIDNumber);
     edtPWD->clear();
+    FEditsAdministrator = me && me->administrator;
     if (me)
-        (me->valid() ? rb1 : rb0)->setChecked(true);
+        (me->valid ? rb1 : rb0)->setChecked(true);
     openAs(Mode::OwnInformation, QStringLiteral("我的信息"), QStringLiteral("修改"));
 }
 
 void TfrmUserEdit::rb1Click()
 {
     // The administrator's account cannot be saved as invalid.
-    btnOK->setEnabled(!(FMode != Mode::Add && lblUserID->text() == QLatin1String("1") && rb0->isChecked()));
+    btnOK->setEnabled(!(FMode != Mode::Add && FEditsAdministrator && rb0->isChecked()));
 }
 
 void TfrmUserEdit::btnOKClick()
@@ -182,8 +207,10 @@ void TfrmUserEdit::btnOKClick()
     const QString password = edtPWD->text().trimmed();
     const int status = (rb1->isChecked() ? rb1 : rb0)->property("tag").toInt();
     RunAction([&] {
-        // The same name rules hold on every way in; the store checks them again.
-        const QString problem = UserNameProblem(name, FMode == Mode::Add ? QString() : lblUserID->text());
+        // The same name rules hold on every way in; the store checks them
+        // again. The school's server keeps its own names and checks them itself.
+        const QString problem =
+            CurrentSchoolSession() ? QString() : UserNameProblem(name, FMode == Mode::Add ? QString() : lblUserID->text());
         if (!problem.isEmpty()) {
             lblMsg->setText(problem);
             return;
@@ -201,11 +228,10 @@ void TfrmUserEdit::addUser(const QString &name, const QString &idNumber, const Q
         ShowInfo(kAdministratorOnlyMessage);
         return;
     }
-    const QString id = AddUser(name, idNumber, password, status);
-    if (id.isEmpty())
-        return;
+    const QString id = QString::number(Examinees().AddExaminee({name, idNumber, password, status == 1}));
     // Pressing OK again now changes this examinee instead of adding another.
     lblUserID->setText(id);
+    FEditsAdministrator = false;
     FMode = Mode::Modify;
     setWindowTitle(QStringLiteral("修改信息"));
     btnOK->setText(QStringLiteral("修改"));
@@ -223,22 +249,33 @@ void TfrmUserEdit::updateUser(const QString &name, const QString &idNumber, cons
         ShowInfo(kAdministratorOnlyMessage);
         return;
     }
-    if (id == QLatin1String("1") && status != 1) {
+    const std::optional<Examinee> stored = storedExaminee(id);
+    if (stored && stored->administrator && status != 1) {
         lblMsg->setText(QStringLiteral("提示：【管理员】帐号不能设为失效！"));
         return;
     }
-    const std::optional<UserRow> stored = FindUser(id);
     if (!stored || stored->realName == kPlaceholderName) {
         lblMsg->setText(QStringLiteral("提示：该考生已不存在！"));
         return;
     }
-    if (!UpdateUser(id, name, idNumber, password, status))
-        return;
+    const bool changed = stored->realName != name || stored->idNumber != idNumber || stored->valid != (status == 1);
+    if (SchoolSession *session = CurrentSchoolSession(); session && id == CurrentUserID) {
+        // On the school's server an examinee changes only their own password
+        // (through its verifier); the rest is the administrator's.
+        if (changed && !IsAdministrator()) {
+            lblMsg->setText(QStringLiteral("提示：考生姓名、身份证号和考生状态只有【管理员】才能修改！"));
+            return;
+        }
+        if (changed)
+            Examinees().UpdateExaminee(id.toLongLong(), {name, idNumber, QString(), status == 1});
+        if (!password.isEmpty())
+            session->ChangeOwnPassword(password);
+    } else {
+        Examinees().UpdateExaminee(id.toLongLong(), {name, idNumber, password, status == 1});
+    }
     if (id == CurrentUserID) {
         CurrentRealName = name;
         CurrentIDNumber = idNumber;
-        if (const std::optional<UserRow> now = FindUser(id))
-            CurrentPWD = now->pwd;
         if (frmMain)
             frmMain->SetUserCaption(CurrentRealName);
     }

@@ -41,4 +41,5 @@ private:
     QRadioButton *rb1, *rb0;
     QPushButton *btnOK;
     Mode FMode = Mode::Add;
+    bool FEditsAdministrator = false;  // the examinee being changed is an administrator
 };

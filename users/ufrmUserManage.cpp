@@ -2,7 +2,9 @@
 #include "app/Forms.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
-#include "users/UserStore.h"
+#include "users/EmbeddedExamineeStore.h"
+#include "users/ScoreStore.h"
+#include "users/UserStore.h"  // kAdministratorOnlyMessage
 #include "bank/WindowFit.h"
 #include "users/ufrmUserEdit.h"
 
@@ -20,6 +22,9 @@
 namespace {
 
 enum Column { ColId, ColName, ColIDNumber, ColStatus, ColLoginTime, ColPassword, ColumnCount };
+
+// Kept on the id cell: whether the row is an administrator's.
+constexpr int kAdministratorRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -108,20 +113,21 @@ void TfrmUserManage::keyPressEvent(QKeyEvent *event)
 
 void TfrmUserManage::LoadUsers()
 {
-    const QVector<UserRow> users = ListUsers();
+    const QVector<Examinee> users = Examinees().Examinees();
     sg1->clearContents();
     sg1->setRowCount(int(users.size()));
     for (int r = 0; r < users.size(); ++r) {
-        const UserRow &u = users[r];
+        const Examinee &u = users[r];
         // The password column stays empty: stored hashes are not handed around.
-        const QString cells[ColumnCount] = {u.id, u.realName, u.idNumber,
-                                            u.valid() ? QStringLiteral("有效") : QStringLiteral("失效"), u.loginTime,
-                                            QString()};
+        const QString cells[ColumnCount] = {QString::number(u.id), u.realName, u.idNumber,
+                                            u.valid ? QStringLiteral("有效") : QStringLiteral("失效"),
+                                            u.lastLogin.isValid() ? ScoreTimeText(u.lastLogin) : QString(), QString()};
         for (int c = 0; c < ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c == ColId ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
             sg1->setItem(r, c, item);
         }
+        sg1->item(r, ColId)->setData(kAdministratorRole, u.administrator);
     }
 }
 
@@ -149,7 +155,7 @@ void TfrmUserManage::sg1DblClick()
     FIDNumber = text(ColIDNumber);
     FStatus = text(ColStatus);
     FPWD.clear();
-    if (!IsAdministrator() && FUserID == QLatin1String("1")) {
+    if (!IsAdministrator() && sg1->item(row, ColId)->data(kAdministratorRole).toBool()) {
         ShowInfo(QStringLiteral("只允许【管理员】 自己修改自己信息"));
         return;
     }
@@ -170,14 +176,14 @@ void TfrmUserManage::mniDeleteClick()
         ShowInfo(kAdministratorOnlyMessage);
         return;
     }
-    if (id == QLatin1String("1")) {
+    if (idItem->data(kAdministratorRole).toBool()) {
         ShowInfo(QStringLiteral("【管理员】不允许删除！"));
         return;
     }
     if (!ShowConfirm(QStringLiteral("即将删除考生：") + name + QStringLiteral("\r\r") + QStringLiteral("删除后无法恢复，确定删除吗？")))
         return;
     RunAction([&] {
-        DeleteUserWithScores(id);
+        Examinees().DeleteExaminee(id.toLongLong());
         LoadUsers();
     });
 }
