@@ -1,4 +1,5 @@
 #include "AHelper/DriverHelper.h"
+#include "users/SchoolSession.h"
 #include "AHelper/GlobalHelper.h"
 #include "AHelper/SqliteHelper.h"
 
@@ -96,6 +97,9 @@ bool IsCatalogueView(const QString &view)
 
 bool IsAdministrator()
 {
+    // Logged in to the school's server, the server says who administers.
+    if (const SchoolSession *session = CurrentSchoolSession())
+        return session->IsAdministrator();
     return CurrentUserID == QLatin1String("1");
 }
 
@@ -150,6 +154,9 @@ void SetDidFlag(const QString &id, const QString &table)
 
 void UpdateLoginTime()
 {
+    // The school's server stamped its own login; its ids are not this file's.
+    if (CurrentSchoolSession())
+        return;
     ExecSQL(QStringLiteral(" update tb_user \r\n set LoginTime = ? \r\n where id = ? \r\n"), kDataFile,
             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CurrentUserID.toLongLong()});
 }

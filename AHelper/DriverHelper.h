@@ -38,7 +38,9 @@ extern QString PicTable, MainView, ExamView, ChapterView, SpecialView;
 extern QString CurrentTableName;  // chapter table of the question shown now
 extern int CurrentBarTag;         // tag of the navigation item whose frame was created last
 extern bool IsOrderPractice;      // the card loader offers to resume only while true
-// The current examinee; the administrator is the examinee with id "1".
+// The current examinee; the administrator is the examinee with id "1" of
+// the embedded file or, while a school session is open, whoever the
+// server makes one (the ids are then the server's).
 extern QString CurrentUserID, CurrentRealName, CurrentIDNumber, CurrentPWD;
 bool IsAdministrator();
 
@@ -51,5 +53,6 @@ void AddWrongTimes(const QString &id, const QString &table);
 void SetWrongFlag(const QString &id, const QString &table);
 void ClearWrongFlag(const QString &id, const QString &table);
 void SetDidFlag(const QString &id, const QString &table);
-// Stamps the current examinee's login time.
+// Stamps the current examinee's login time in the embedded file (nothing
+// while a school session is open: the server stamped it).
 void UpdateLoginTime();

@@ -1,4 +1,5 @@
 #include "app/ufrmMain.h"
+#include "users/SchoolSession.h"
 #include "app/Forms.h"
 #include "app/NavBar.h"
 #include "app/NavIcons.h"
@@ -176,6 +177,8 @@ void TfrmMain::ShowCartTitle()
 
 void TfrmMain::LoadDefaultUser()
 {
+    // Nobody is logged in to the school's server any more.
+    SetCurrentSchoolSession(nullptr);
     ResultTable t = GetTable(QStringLiteral(" select * \r\n from  tb_user \r\n where RealName = ? \r\n"), kDataFile,
                              {QStringLiteral("未登录")});
     const QString id = t.FieldAsString(QStringLiteral("id"));

@@ -4,6 +4,9 @@
 #include "AHelper/DriverHelper.h"
 #include "AHelper/GlobalHelper.h"
 #include "users/UserStore.h"
+#include "AHelper/SchoolSettings.h"
+#include "users/Outbox.h"
+#include "users/SchoolSession.h"
 #include "bank/WindowFit.h"
 #include "users/ufrmScoreManage.h"
 #include "exam/ufrmNotice.h"
@@ -100,9 +103,38 @@ void TfrmLogin::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+const QString kWrongLogin = QStringLiteral("提示：考生姓名或密码不正确！");
+const QString kInvalidAccount = QStringLiteral("提示：该考生帐号已失效，不能登录！请与【管理员】联系。");
+const QString kServerAway =
+    QStringLiteral("提示：无法连接学校服务器，请检查网络或与【管理员】联系。可以继续以【未登录】练习。");
+
+// The server checked the password and then refused the account itself.
+bool accountMayNotLogIn(const PgError &e)
+{
+    return QString::fromStdString(e.what()).contains(QLatin1String("not permitted to log in"));
+}
+
+// What the outbox delivery tells the examinee, empty when nothing was kept.
+QString deliveryNote(const OutboxDelivery &d)
+{
+    QStringList lines;
+    if (d.sent + d.storedBefore > 0)
+        lines << QStringLiteral("保存在本机的 %1 份考试成绩已发送到学校服务器。").arg(d.sent + d.storedBefore);
+    if (d.left > 0)
+        lines << QStringLiteral("还有 %1 份考试成绩保存在本机，学校服务器可用时将再次发送。").arg(d.left);
+    for (const QString &e : d.errors)
+        lines << QStringLiteral("学校服务器未接收：%1").arg(e);
+    return lines.join(QStringLiteral("\r"));
+}
+
+}  // namespace
+
 void TfrmLogin::LoadRecentNames()
 {
-    const QStringList names = RecentNames(false);
+    // The names on the school's server are not this computer's to offer.
+    const QStringList names = ReadSchoolSettings().Configured() ? QStringList() : RecentNames(false);
     cbbRealName->clear();
     cbbRealName->addItems(names);
     if (!names.isEmpty())
@@ -125,34 +157,83 @@ void TfrmLogin::btnLoginClick()
         return;
     }
     RunAction([&] {
+        const SchoolSettings school = ReadSchoolSettings();
+        if (school.Configured()) {
+            loginToSchool(school, name, password);
+            return;
+        }
         const std::optional<UserRow> user = FindLoginUser(name, password);
         if (!user) {
-            lblMsg->setText(QStringLiteral("提示：考生姓名或密码不正确！"));
+            lblMsg->setText(kWrongLogin);
             return;
         }
         // Told only to whoever knows the password.
         if (!user->valid()) {
-            lblMsg->setText(QStringLiteral("提示：该考生帐号已失效，不能登录！请与【管理员】联系。"));
+            lblMsg->setText(kInvalidAccount);
             return;
         }
+        SetCurrentSchoolSession(nullptr);
         CurrentUserID = user->id;
         CurrentRealName = user->realName;
         CurrentIDNumber = user->idNumber;
         CurrentPWD = user->pwd;
-        if (frmMain)
-            frmMain->SetUserCaption(CurrentRealName);
         UpdateLoginTime();
-        // An open score window follows the new examinee's rights at once (a
-        // closed one does when it is shown), and an open exam notice or
-        // running exam shows the new examinee.
-        if (frmScoreManage && frmScoreManage->isVisible())
-            frmScoreManage->FormShow();
-        if (frmNotice && frmNotice->isVisible())
-            frmNotice->ShowExaminee();
-        if (frmTesting && frmTesting->isInProgress())
-            frmTesting->ShowExaminee();
-        close();
+        loggedIn();
     });
+}
+
+void TfrmLogin::loginToSchool(const SchoolSettings &school, const QString &name, const QString &password)
+{
+    std::unique_ptr<SchoolSession> session;
+    try {
+        session = SchoolSession::Login(school, name, password);
+    } catch (const PgError &e) {
+        if (e.kind() == PgError::Kind::Statement)
+            throw;
+        // The examinee who was current stays so; practice goes on locally.
+        if (e.kind() == PgError::Kind::Connection)
+            lblMsg->setText(kServerAway);
+        else
+            lblMsg->setText(accountMayNotLogIn(e) ? kInvalidAccount : kWrongLogin);
+        return;
+    }
+    if (!session->Me().valid) {
+        lblMsg->setText(kInvalidAccount);
+        return;
+    }
+    const Examinee me = session->Me();
+    const bool administrator = session->IsAdministrator();
+    // The previous session closes as this one becomes current.
+    SetCurrentSchoolSession(std::move(session));
+    CurrentUserID = QString::number(me.id);
+    CurrentRealName = me.realName;
+    CurrentIDNumber = me.idNumber;
+    CurrentPWD.clear();
+    // Papers handed in while the server was away, before the windows show
+    // the scores: the examinee's own, or everybody's when the administrator
+    // logs in.
+    Outbox outbox;
+    const QString note = deliveryNote(
+        SendOutbox(CurrentSchoolSession()->Examinees(), outbox, school.ServerId(), administrator ? 0 : me.id));
+    loggedIn();
+    if (!note.isEmpty())
+        ShowInfo(note);
+}
+
+void TfrmLogin::loggedIn()
+{
+    if (frmMain)
+        frmMain->SetUserCaption(CurrentRealName);
+    // An open score window follows the new examinee's rights at once (a
+    // closed one does when it is shown), and an open exam notice or
+    // running exam shows the new examinee.
+    if (frmScoreManage && frmScoreManage->isVisible())
+        frmScoreManage->FormShow();
+    if (frmNotice && frmNotice->isVisible())
+        frmNotice->ShowExaminee();
+    if (frmTesting && frmTesting->isInProgress())
+        frmTesting->ShowExaminee();
+    close();
 }
 
 void TfrmLogin::btnCancelClick()

@@ -5,9 +5,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct SchoolSettings;
 
 // The login dialog: makes a registered examinee current after checking the
-// name and the password.
+// name and the password, on the school's server when [School] names one.
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ protected:
 private:
     void LoadRecentNames();
     void FormClose();
+    void loginToSchool(const SchoolSettings &school, const QString &name, const QString &password);
+    // The examinee just made current: the windows follow, the dialog closes.
+    void loggedIn();
 
     QLabel *lbl1, *lbl2, *lblMsg;
     QComboBox *cbbRealName;
