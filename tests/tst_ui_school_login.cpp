@@ -151,6 +151,14 @@ private slots:
         control<QPushButton>(frmUserEdit, "btnOK")->click();
         QCOMPARE(label(frmUserEdit, "lblMsg"), QStringLiteral("提示：考生【张三】增加成功！"));
         QCOMPARE(column(frmUserManage->grid(), 1), (QStringList{QStringLiteral("张三"), QStringLiteral("管理员")}));
+        // The server's names are the server's to check: one taken there is
+        // refused in the dialog with its reason.
+        control<QPushButton>(frmUserManage, "btnAddUser")->click();
+        control<QLineEdit>(frmUserEdit, "edtRealName")->setText(QStringLiteral(" 张三"));
+        control<QLineEdit>(frmUserEdit, "edtPWD")->setText(QStringLiteral("other"));
+        control<QPushButton>(frmUserEdit, "btnOK")->click();
+        QCOMPARE(label(frmUserEdit, "lblMsg"), QStringLiteral("提示：考生“张三”已经存在。"));
+        QCOMPARE(frmUserManage->grid()->rowCount(), 2);
         frmUserEdit->close();
         QVERIFY(env.dialogs.errors.isEmpty());
         QVERIFY(env.dialogs.infos.isEmpty());

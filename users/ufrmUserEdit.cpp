@@ -215,10 +215,20 @@ void TfrmUserEdit::btnOKClick()
             lblMsg->setText(problem);
             return;
         }
-        if (FMode == Mode::Add)
-            addUser(name, idNumber, password, status);
-        else
-            updateUser(name, idNumber, password, status);
+        try {
+            if (FMode == Mode::Add)
+                addUser(name, idNumber, password, status);
+            else
+                updateUser(name, idNumber, password, status);
+        } catch (const PgError &e) {
+            // The school's server refused the fields (a name taken or not
+            // allowed, a right it does not give): its reason, in the dialog.
+            const QStringList shown{QStringLiteral("22023"), QStringLiteral("23505"), QStringLiteral("42501"),
+                                    QStringLiteral("02000")};
+            if (e.kind() != PgError::Kind::Statement || !shown.contains(e.sqlState()) || e.serverMessage().isEmpty())
+                throw;
+            lblMsg->setText(QStringLiteral("提示：") + e.serverMessage());
+        }
     });
 }
 

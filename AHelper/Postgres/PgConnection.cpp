@@ -330,7 +330,8 @@ pg_result *PgConnection::runOnce(const QString &sql, const Params &params)
         errorText += QLatin1Char('\n') + detail;
     if (lost)
         Close();
-    throw PgError(errorText, lost ? PgError::Kind::Connection : PgError::Kind::Statement, sqlState);
+    throw PgError(errorText, lost ? PgError::Kind::Connection : PgError::Kind::Statement, sqlState,
+                  field(r.get(), PG_DIAG_MESSAGE_PRIMARY));
 }
 
 pg_result *PgConnection::run(const QString &sql, const Params &params, Retry retry)
