@@ -7,6 +7,7 @@
 #include "app/ufrmMain.h"
 #include "AHelper/DriverHelper.h"
 #include "AHelper/SchoolSettings.h"
+#include "bank/WindowFit.h"
 #include "users/EmbeddedExamineeStore.h"
 #include "users/Outbox.h"
 #include "users/SchoolSession.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -249,6 +252,11 @@ private slots:
         login(name, password);
         QCOMPARE(label(frmLogin, "lblMsg"), message);
         QVERIFY(frmLogin->isVisible());
+        // The message is shown whole, without scrolling.
+        QCoreApplication::processEvents();
+        const QScrollArea *area = ContentScrollArea(frmLogin);
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
         QVERIFY(!CurrentSchoolSession());
         QCOMPARE(CurrentRealName, QStringLiteral("未登录"));
         QVERIFY(!IsAdministrator());

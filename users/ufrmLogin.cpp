@@ -49,6 +49,7 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
     lblMsg = new QLabel(QStringLiteral("提示："), this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblMsg->setWordWrap(true);
     btnLogin = new QPushButton(QStringLiteral("登录"), this);
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
     btnLogin->setDefault(true);
@@ -153,7 +154,7 @@ void TfrmLogin::btnLoginClick()
     const QString name = cbbRealName->currentText().trimmed();
     const QString password = edtPWD->text().trimmed();
     if (name.isEmpty()) {
-        lblMsg->setText(QStringLiteral("提示：请输入考生姓名！"));
+        showMessage(QStringLiteral("提示：请输入考生姓名！"));
         return;
     }
     RunAction([&] {
@@ -164,12 +165,12 @@ void TfrmLogin::btnLoginClick()
         }
         const std::optional<UserRow> user = FindLoginUser(name, password);
         if (!user) {
-            lblMsg->setText(kWrongLogin);
+            showMessage(kWrongLogin);
             return;
         }
         // Told only to whoever knows the password.
         if (!user->valid()) {
-            lblMsg->setText(kInvalidAccount);
+            showMessage(kInvalidAccount);
             return;
         }
         SetCurrentSchoolSession(nullptr);
@@ -192,13 +193,13 @@ void TfrmLogin::loginToSchool(const SchoolSettings &school, const QString &name,
             throw;
         // The examinee who was current stays so; practice goes on locally.
         if (e.kind() == PgError::Kind::Connection)
-            lblMsg->setText(kServerAway);
+            showMessage(kServerAway);
         else
-            lblMsg->setText(accountMayNotLogIn(e) ? kInvalidAccount : kWrongLogin);
+            showMessage(accountMayNotLogIn(e) ? kInvalidAccount : kWrongLogin);
         return;
     }
     if (!session->Me().valid) {
-        lblMsg->setText(kInvalidAccount);
+        showMessage(kInvalidAccount);
         return;
     }
     const Examinee me = session->Me();
@@ -234,6 +235,20 @@ void TfrmLogin::loggedIn()
     if (frmTesting && frmTesting->isInProgress())
         frmTesting->ShowExaminee();
     close();
+}
+
+void TfrmLogin::showMessage(const QString &text)
+{
+    lblMsg->setText(text);
+    // A long message wraps, and the fixed border grows to show it whole.
+    if (isVisible()) {
+        // What the content needs now, with the border around the scroll
+        // area's view; the scroll area keeps its content's old size hint.
+        QScrollArea *area = ContentScrollArea(this);
+        const QSize border = size() - area->viewport()->size();
+        setFixedSize((area->widget()->sizeHint() + border).expandedTo(size()));
+        FitToScreen(this);
+    }
 }
 
 void TfrmLogin::btnCancelClick()

@@ -28,6 +28,7 @@ private:
     void loginToSchool(const SchoolSettings &school, const QString &name, const QString &password);
     // The examinee just made current: the windows follow, the dialog closes.
     void loggedIn();
+    void showMessage(const QString &text);
 
     QLabel *lbl1, *lbl2, *lblMsg;
     QComboBox *cbbRealName;
