@@ -95,23 +95,21 @@ QVector<StoredScore> EmbeddedExamineeStore::Scores(const ScoreQuery &query)
     filter.realName = query.realName;
     if (query.examineeId != 0)
         filter.userId = idText(query.examineeId);
-    const ScoreList list = LoadScoreList(filter);
     QVector<StoredScore> scores;
     ScoreTimeReader times;
-    scores.reserve(list.rows.size());
-    for (const ScoreRow &r : list.rows) {
+    ForEachScore(filter, [&](ScoreRow &&r, qint64 examineeId) {
         StoredScore s;
         s.id = r.id;
-        s.examineeId = r.userId;
-        s.realName = r.realName;
+        s.examineeId = examineeId;
+        s.realName = std::move(r.realName);
         s.car = r.car;
         s.score = r.score;
         s.rightCount = r.rightCount;
         s.wrongCount = r.wrongCount;
-        s.rightPercent = r.rightPercent;
+        s.rightPercent = std::move(r.rightPercent);
         s.handedInAt = times(r.createTime);
         scores.push_back(std::move(s));
-    }
+    });
     return scores;
 }
 

@@ -32,7 +32,7 @@ private:
 
 }  // namespace
 
-ScoreList LoadScoreList(const ScoreFilter &filter)
+void ForEachScore(const ScoreFilter &filter, const std::function<void(ScoreRow &&, qint64 examineeId)> &take)
 {
     // The group titles are read once; joining the catalogue view per row
     // would evaluate it against every exam.
@@ -57,7 +57,7 @@ ScoreList LoadScoreList(const ScoreFilter &filter)
             if (it.value() == filter.title)
                 cars << it.key();
         if (cars.isEmpty())
-            return {};
+            return;
         sql += QStringLiteral(" and c.Car in (") + QStringLiteral("?, ").repeated(int(cars.size())).chopped(2)
             + QStringLiteral(") \r\n");
         params << cars;
@@ -76,7 +76,6 @@ ScoreList LoadScoreList(const ScoreFilter &filter)
     }
     sql += QStringLiteral(" order by c.CreateTime desc \r\n");
 
-    ScoreList list;
     QHash<qint64, QString> names;
     TextPool percents;
     Database::QueryEach(GetAppFile(kDataFile), sql, params, [&](const Database::RowReader &r) {
@@ -86,7 +85,6 @@ ScoreList LoadScoreList(const ScoreFilter &filter)
         ScoreRow row;
         row.id = r.Integer(0);
         const qint64 user = r.Integer(1);
-        row.userId = user;
         row.car = int(r.Integer(3));
         auto name = names.constFind(user);
         if (name == names.constEnd())
@@ -98,6 +96,14 @@ ScoreList LoadScoreList(const ScoreFilter &filter)
         row.wrongCount = int(r.Integer(6));
         row.rightPercent = percents.get(r.Utf8(7));
         row.createTime = r.Text(8);
+        take(std::move(row), user);
+    });
+}
+
+ScoreList LoadScoreList(const ScoreFilter &filter)
+{
+    ScoreList list;
+    ForEachScore(filter, [&list](ScoreRow &&row, qint64) {
         (IsPassScore(row.score) ? list.passes : list.fails) += 1;
         list.rows.push_back(std::move(row));
     });

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QDate>
 #include <QVector>
+#include <functional>
 
 // The stored exam results of tb_score, as the statistics list them.
 
@@ -28,10 +29,9 @@ struct ScoreFilter
 struct ScoreRow
 {
     qint64 id = 0;
-    qint64 userId = 0;
-    int car = 0;
     QString realName, title;
     int score = 0, rightCount = 0, wrongCount = 0;
+    int car = 0;  // vehicle group
     QString rightPercent, createTime;
 };
 
@@ -48,6 +48,9 @@ struct ScoreList
 // The listed exams of the filter, joined with their examinee and group;
 // exams of a group the catalogue view does not know are left out.
 ScoreList LoadScoreList(const ScoreFilter &filter);
+// The same exams handed over one at a time as they are read, none kept,
+// each with the id of its examinee.
+void ForEachScore(const ScoreFilter &filter, const std::function<void(ScoreRow &&, qint64 examineeId)> &take);
 // The subject titles of the vehicle groups, in catalogue order.
 QStringList SubjectTitles();
 // The vehicle groups with their subject titles, in catalogue order.

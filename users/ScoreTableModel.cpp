@@ -25,19 +25,18 @@ Qt::Alignment alignmentOf(int column)
 
 }  // namespace
 
-ScoreList ScoreListOf(const QVector<StoredScore> &scores, const QHash<int, QString> &titles)
+ScoreList ScoreListOf(QVector<StoredScore> scores, const QHash<int, QString> &titles)
 {
     ScoreList list;
     list.rows.reserve(scores.size());
     // Names and times repeat: rows of one examinee share one name.
     QHash<qint64, QString> names;
-    for (const StoredScore &s : scores) {
+    for (StoredScore &s : scores) {
         const auto title = titles.constFind(s.car);
         if (title == titles.constEnd())
             continue;
         ScoreRow row;
         row.id = s.id;
-        row.userId = s.examineeId;
         row.car = s.car;
         auto name = names.constFind(s.examineeId);
         if (name == names.constEnd())
@@ -49,6 +48,7 @@ ScoreList ScoreListOf(const QVector<StoredScore> &scores, const QHash<int, QStri
         row.wrongCount = s.wrongCount;
         row.rightPercent = s.rightPercent;
         row.createTime = ScoreTimeText(s.handedInAt);
+        s.handedInAt = QDateTime();
         (IsPassScore(row.score) ? list.passes : list.fails) += 1;
         list.rows.push_back(std::move(row));
     }

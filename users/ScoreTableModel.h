@@ -11,7 +11,8 @@
 
 // The rows of the score statistics for these stored exams, titled by their
 // vehicle group; exams of a group without a title are left out.
-ScoreList ScoreListOf(const QVector<StoredScore> &scores, const QHash<int, QString> &titles);
+// The stored exams are let go as their rows are made.
+ScoreList ScoreListOf(QVector<StoredScore> scores, const QHash<int, QString> &titles);
 
 // The listed exams of the score statistics with a tick box per row. Texts
 // are made when a cell is drawn, so the list costs its rows and no more.
