@@ -1,7 +1,8 @@
 // The windows of the examinees and their scores with [School] pointed at a
 // server of the test's own: logging in through the login dialog, adding an
 // examinee through the examinee list, the rights the server gives, the
-// papers kept in the outbox, and the faults of the login.
+// papers and practice answers kept in the outbox, and the faults of the
+// login.
 #include "app/Forms.h"
 #include "app/FrameFactory.h"
 #include "app/ufrmMain.h"
@@ -180,6 +181,8 @@ private slots:
         Outbox outbox;
         outbox.Keep(paper(zhang, 91, t0.addDays(1)), m_server.Settings().ServerId());
         outbox.Keep(paper(li, 60, t0.addDays(1)), m_server.Settings().ServerId());
+        outbox.KeepAnswer({zhang, QStringLiteral("k1c1-0001"), t0.addDays(1), QStringLiteral("B"), false, AnswerSource::Practice},
+                          m_server.Settings().ServerId());
 
         // 张三 logs in: id 1 on the server, and still no administrator. The
         // login sends his kept paper, not 李四's.
@@ -192,6 +195,9 @@ private slots:
         QVERIFY(!IsAdministrator());
         QCOMPARE(env.dialogs.infos, QStringList{QStringLiteral("保存在本机的 1 份考试成绩已发送到学校服务器。")});
         QCOMPARE(outbox.Count(), 1);
+        // His practice answer kept meanwhile went with it.
+        QCOMPARE(outbox.AnswerCount(), 0);
+        QCOMPARE(admin->Record().AnswersOf(zhang).size(), 1);
 
         // The open score window follows: his own two exams only, whatever
         // the name box says.

@@ -213,9 +213,14 @@ void TfrmLogin::loginToSchool(const SchoolSettings &school, const QString &name,
     // Papers handed in while the server was away, before the windows show
     // the scores: the examinee's own, or everybody's when the administrator
     // logs in.
+    // Practice answers kept meanwhile follow, quietly.
     Outbox outbox;
-    const QString note = deliveryNote(
-        SendOutbox(CurrentSchoolSession()->Examinees(), outbox, school.ServerId(), administrator ? 0 : me.id));
+    SchoolSession *current = CurrentSchoolSession();
+    const qint64 whose = administrator ? 0 : me.id;
+    const OutboxDelivery papers = SendOutbox(current->Examinees(), outbox, current->ServerId(), whose);
+    if (!papers.serverAway)
+        SendKeptAnswers(current->Connection(), outbox, current->ServerId(), whose);
+    const QString note = deliveryNote(papers);
     loggedIn();
     if (!note.isEmpty())
         ShowInfo(note);
