@@ -76,3 +76,15 @@ void FitToScreen(QWidget *window)
     if (outer.topLeft() != window->frameGeometry().topLeft())
         window->move(outer.topLeft());
 }
+
+void GrowToContent(QWidget *window)
+{
+    QScrollArea *area = ContentScrollArea(window);
+    if (!window->isVisible() || !area || !area->widget())
+        return;
+    // What the content needs now, with the border around the scroll area's
+    // view; the scroll area keeps its content's old size hint.
+    const QSize border = window->size() - area->viewport()->size();
+    window->setFixedSize((area->widget()->sizeHint() + border).expandedTo(window->size()));
+    FitToScreen(window);
+}

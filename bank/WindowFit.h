@@ -17,3 +17,7 @@ QScrollArea *ContentScrollArea(QWidget *window);
 // (a window of fixed size keeps a fixed, smaller size), and moves it inside
 // that area; called when the window is shown.
 void FitToScreen(QWidget *window);
+// A fixed-size window made with ScrollingContent whose content has grown
+// (a message that wraps): the window grows to show it whole, as far as its
+// screen allows. Nothing happens while the window is hidden; its show sizes it.
+void GrowToContent(QWidget *window);

@@ -13,6 +13,7 @@
 #include "users/ufrmScoreManage.h"
 #include "users/ufrmUserEdit.h"
 #include "users/ufrmUserManage.h"
+#include "bank/WindowFit.h"
 #include "tests/support/ExportReaders.h"
 #include "tests/support/Controls.h"
 #include "tests/support/TestEnv.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
@@ -385,6 +388,10 @@ private slots:
         control<QLineEdit>(frmUserEdit, "edtPWD")->setText(QStringLiteral("pw-wu"));
         ok->click();
         QCOMPARE(label(frmUserEdit, "lblMsg"), QStringLiteral("提示：考生【戊】增加成功！"));
+        // The message is shown whole, without scrolling.
+        QCoreApplication::processEvents();
+        QCOMPARE(ContentScrollArea(frmUserEdit)->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(ContentScrollArea(frmUserEdit)->verticalScrollBar()->maximum(), 0);
         const QString wu = env.value(QStringLiteral("select id from tb_user where RealName = '戊'"));
         QCOMPARE(env.value(QStringLiteral("select Status from tb_user where id = ") + wu), QStringLiteral("0"));
         QVERIFY(VerifyPassword(env.value(QStringLiteral("select PWD from tb_user where id = ") + wu), QStringLiteral("pw-wu")));

@@ -246,14 +246,7 @@ void TfrmLogin::showMessage(const QString &text)
 {
     lblMsg->setText(text);
     // A long message wraps, and the fixed border grows to show it whole.
-    if (isVisible()) {
-        // What the content needs now, with the border around the scroll
-        // area's view; the scroll area keeps its content's old size hint.
-        QScrollArea *area = ContentScrollArea(this);
-        const QSize border = size() - area->viewport()->size();
-        setFixedSize((area->widget()->sizeHint() + border).expandedTo(size()));
-        FitToScreen(this);
-    }
+    GrowToContent(this);
 }
 
 void TfrmLogin::btnCancelClick()

@@ -212,7 +212,7 @@ void TfrmUserEdit::btnOKClick()
         const QString problem =
             CurrentSchoolSession() ? QString() : UserNameProblem(name, FMode == Mode::Add ? QString() : lblUserID->text());
         if (!problem.isEmpty()) {
-            lblMsg->setText(problem);
+            showMessage(problem);
             return;
         }
         try {
@@ -227,7 +227,7 @@ void TfrmUserEdit::btnOKClick()
                                     QStringLiteral("02000")};
             if (e.kind() != PgError::Kind::Statement || !shown.contains(e.sqlState()) || e.serverMessage().isEmpty())
                 throw;
-            lblMsg->setText(QStringLiteral("提示：") + e.serverMessage());
+            showMessage(QStringLiteral("提示：") + e.serverMessage());
         }
     });
 }
@@ -246,7 +246,7 @@ void TfrmUserEdit::addUser(const QString &name, const QString &idNumber, const Q
     setWindowTitle(QStringLiteral("修改信息"));
     btnOK->setText(QStringLiteral("修改"));
     edtPWD->clear();
-    lblMsg->setText(QStringLiteral("提示：考生【%1】增加成功！").arg(name));
+    showMessage(QStringLiteral("提示：考生【%1】增加成功！").arg(name));
     if (frmUserManage && frmUserManage->isVisible())
         frmUserManage->LoadUsers();
 }
@@ -261,11 +261,11 @@ void TfrmUserEdit::updateUser(const QString &name, const QString &idNumber, cons
     }
     const std::optional<Examinee> stored = storedExaminee(id);
     if (stored && stored->administrator && status != 1) {
-        lblMsg->setText(QStringLiteral("提示：【管理员】帐号不能设为失效！"));
+        showMessage(QStringLiteral("提示：【管理员】帐号不能设为失效！"));
         return;
     }
     if (!stored || stored->realName == kPlaceholderName) {
-        lblMsg->setText(QStringLiteral("提示：该考生已不存在！"));
+        showMessage(QStringLiteral("提示：该考生已不存在！"));
         return;
     }
     const bool changed = stored->realName != name || stored->idNumber != idNumber || stored->valid != (status == 1);
@@ -273,7 +273,7 @@ void TfrmUserEdit::updateUser(const QString &name, const QString &idNumber, cons
         // On the school's server an examinee changes only their own password
         // (through its verifier); the rest is the administrator's.
         if (changed && !IsAdministrator()) {
-            lblMsg->setText(QStringLiteral("提示：考生姓名、身份证号和考生状态只有【管理员】才能修改！"));
+            showMessage(QStringLiteral("提示：考生姓名、身份证号和考生状态只有【管理员】才能修改！"));
             return;
         }
         if (changed)
@@ -290,7 +290,14 @@ void TfrmUserEdit::updateUser(const QString &name, const QString &idNumber, cons
             frmMain->SetUserCaption(CurrentRealName);
     }
     edtPWD->clear();
-    lblMsg->setText(QStringLiteral("提示：考生【%1】修改成功！").arg(name));
+    showMessage(QStringLiteral("提示：考生【%1】修改成功！").arg(name));
     if (frmUserManage && frmUserManage->isVisible())
         frmUserManage->LoadUsers();
+}
+
+void TfrmUserEdit::showMessage(const QString &text)
+{
+    lblMsg->setText(text);
+    // A long message wraps, and the fixed border grows to show it whole.
+    GrowToContent(this);
 }

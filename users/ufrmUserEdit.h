@@ -31,6 +31,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showMessage(const QString &text);
     void ClearFields();
     void openAs(Mode mode, const QString &caption, const QString &okCaption);
     void addUser(const QString &name, const QString &idNumber, const QString &password, int status);
