@@ -142,6 +142,8 @@ void TfrmTestSearch::FormCreate()
     sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg->setSelectionMode(QAbstractItemView::SingleSelection);
     sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control; the arrows move within the list.
+    sg->setTabKeyNavigation(false);
     sg->horizontalHeader()->setSectionsClickable(true);
     connect(sg->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmTestSearch::sgHeaderClick);
 }

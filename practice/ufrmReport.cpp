@@ -39,6 +39,8 @@ QTableWidget *newTable(const QString &name, const QString &spoken, const QString
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control; the arrows move within the table.
+    t->setTabKeyNavigation(false);
     t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < headers.size(); ++c)
         t->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
@@ -108,8 +110,6 @@ TfrmReport::TfrmReport(QWidget *parent) : QDialog(parent), m_car(CurrentCar)
     auto *right = new QVBoxLayout;
     tblWeak = newTable(QStringLiteral("tblWeak"), QStringLiteral("最薄弱的专项"),
                        {QStringLiteral("专项"), QStringLiteral("掌握程度"), QStringLiteral("正确率"), QStringLiteral("练习")}, this);
-    // Tab leaves the table for its practice buttons instead of walking its cells.
-    tblWeak->setTabKeyNavigation(false);
     right->addWidget(caption(QStringLiteral("最薄弱的专项（掌握程度由低到高）："), tblWeak, this));
     right->addWidget(tblWeak, 1);
     columns->addLayout(right, 1);

@@ -186,6 +186,22 @@ class TestBankWindows : public QObject
 private slots:
     void cleanup() { DestroyForms(); }
 
+    void tabLeavesTheHitList()
+    {
+        TestEnv env;
+        CreateForms();
+        runSearch(0, QStringLiteral("%"), true);
+        QTableWidget *grid = frmTestSearch->grid();
+        QVERIFY(grid->rowCount() > 1);
+        frmTestSearch->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frmTestSearch));
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        frmTestSearch->close();
+    }
+
     void frameOpensSearchAndEditor()
     {
         TestEnv env;

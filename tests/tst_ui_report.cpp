@@ -286,6 +286,35 @@ private slots:
         CurrentUserID.clear();
     }
 
+    void tabWalksEveryControlOnceAndReachesClose()
+    {
+        TestEnv env;
+        startProgram();
+        openGroup(1)->RunEntry(QStringLiteral("学习报告"));
+        TfrmReport *w = openReport();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *chapters = w->findChild<QTableWidget *>(QStringLiteral("tblChapters"));
+        chapters->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(chapters));
+        // From the first table, Tab visits each control once on its way to
+        // 关闭: no table keeps the keyboard walking its cells.
+        QList<QWidget *> visited{chapters};
+        auto *close = w->findChild<QPushButton *>(QStringLiteral("btnClose"));
+        QVERIFY(close);
+        while (QApplication::focusWidget() != close && visited.size() < 40) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(!visited.contains(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget()->objectName() + QStringLiteral(" twice")));
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(close));
+        QVERIFY(visited.contains(w->findChild<QTableWidget *>(QStringLiteral("tblWeak"))));
+        w->close();
+        DestroyForms();
+        CurrentUserID.clear();
+    }
+
     void eachWeakTopicsButtonPractisesThatTopicOfTheReportsGroup_data()
     {
         QTest::addColumn<int>("car");

@@ -152,6 +152,39 @@ private slots:
 
     // ---- Login ----------------------------------------------------------
 
+    void tabLeavesTheListsForTheNextControl_data()
+    {
+        QTest::addColumn<bool>("scores");
+        QTest::newRow("examinee list") << false;
+        QTest::newRow("score list") << true;
+    }
+    void tabLeavesTheListsForTheNextControl()
+    {
+        QFETCH(bool, scores);
+        TestEnv env;
+        addUser(env, QStringLiteral("甲"), QStringLiteral("pw"), 1);
+        CreateForms();
+        loginAsAdministrator();
+        QAbstractItemView *grid = nullptr;
+        if (scores) {
+            ShowScoreWindow();
+            grid = frmScoreManage->grid();
+        } else {
+            ShowWindow(frmUserManage);
+            grid = frmUserManage->grid();
+        }
+        QWidget *window = grid->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+        window->close();
+    }
+
     void loginChecksNameAndPassword_data()
     {
         QTest::addColumn<QString>("name");

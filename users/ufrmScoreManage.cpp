@@ -149,6 +149,8 @@ TfrmScoreManage::TfrmScoreManage(QWidget *parent) : QDialog(parent)
     sg1->setHorizontalHeader(FHeader);
     sg1->setModel(FModel);
     sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control; the arrows move within the list.
+    sg1->setTabKeyNavigation(false);
     sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg1->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row the same height: a long list costs no per-row measuring.

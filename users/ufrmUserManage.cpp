@@ -54,6 +54,8 @@ TfrmUserManage::TfrmUserManage(QWidget *parent) : QDialog(parent)
     sg1->setAccessibleName(QStringLiteral("考生列表"));
     sg1->setToolTip(QStringLiteral("双击修改"));
     sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control; the arrows move within the list.
+    sg1->setTabKeyNavigation(false);
     sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg1->setSelectionMode(QAbstractItemView::SingleSelection);
     sg1->verticalHeader()->setDefaultSectionSize(25);
