@@ -24,7 +24,7 @@ constexpr qint64 kCipherPageSize = 1024;
 
 StartupResult failed(const QString &message)
 {
-    return {Outcome::Failed, message};
+    return {Outcome::Failed, message, {}};
 }
 
 StartupResult damaged(const QString &bank, const QString &detail = QString())
@@ -83,7 +83,7 @@ StartupResult loadLibrary()
         return failed(QStringLiteral("数据库组件 %1 是不带加密功能的 SQLite 库，打不开加密的题库 Data.dll。\r\r"
                                      "请换回本程序自带的 ovant.dll：重新安装本程序，或在源码目录运行 tools/setup.sh。")
                           .arg(path));
-    return {Outcome::Ready, QString()};
+    return {Outcome::Ready, QString(), {}};
 }
 
 // What the first bytes of the bank say, before it is opened.
@@ -103,7 +103,7 @@ StartupResult checkBankFile(const QString &bank)
         return failed(QStringLiteral("题库文件 %1 没有加密，不是本程序的题库。\r\r%2").arg(bank, kRebuild));
     if (info.size() % kCipherPageSize != 0)
         return damaged(bank);
-    return {Outcome::Ready, QString()};
+    return {Outcome::Ready, QString(), {}};
 }
 
 qint64 pragma(const char *name)
@@ -141,7 +141,7 @@ StartupResult checkBankContent(const QString &bank, const QString &config)
     } catch (const SqlError &e) {
         return damaged(bank, e.text());
     }
-    return {Outcome::Ready, QString()};
+    return {Outcome::Ready, QString(), {}};
 }
 
 }  // namespace
@@ -176,7 +176,8 @@ StartupResult CheckStartupFiles()
         result = {Outcome::ReadOnly,
                   QStringLiteral("数据文件夹 %1 是只读的：可以照常练习和考试，但练习进度、考试成绩和设置都不会保存。\r\r"
                                  "要保存它们，请给这个文件夹写权限后重新启动程序。")
-                      .arg(folder)};
+                      .arg(folder),
+                  {}};
     }
     // A bank update dropped beside the bank is taken in before anything
     // opens it (not on a private copy); the file gets the learner tables.
