@@ -48,6 +48,14 @@ TfrmUndo *frmUndo = nullptr;
 TfrmFavourite *frmFavourite = nullptr;
 SchoolCourier *schoolCourier = nullptr;
 
+bool ReadRecordQuietly(const std::function<void()> &read)
+{
+    if (schoolCourier)
+        return schoolCourier->Read(read);
+    read();
+    return true;
+}
+
 void CreateForms()
 {
     CreateFirstForms();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 // Every window of the program is created once at start-up, in a fixed
 // order, and lives until the program ends; closing a dialog only hides it.
@@ -48,6 +49,11 @@ extern TfrmUndo *frmUndo;
 extern TfrmFavourite *frmFavourite;
 // Sends on what waits for the school's server (owned by the main window).
 extern SchoolCourier *schoolCourier;
+
+// Reads the examinee's record (on the school's server while a session is
+// open). A server that is away makes it return false, quietly, instead of
+// an error: the caller says so where the result would have been shown.
+bool ReadRecordQuietly(const std::function<void()> &read);
 
 // Creates every window: CreateFirstForms, then CreateOtherForms.
 void CreateForms();

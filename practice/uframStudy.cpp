@@ -6,6 +6,7 @@
 #include "practice/GroupQuestions.h"
 #include "practice/ReviewSchedule.h"
 #include "users/LearnerRecord.h"
+#include "users/SchoolCourier.h"
 #include "practice/ufrmReport.h"
 #include "practice/ufrmSpecial.h"
 #include "practice/ufrmUndo.h"
@@ -84,9 +85,16 @@ void TframStudy::tvFunctionClick()
         ShowWindow(frmFavourite);
     else if (caption.startsWith(kReviewEntry)) {
         const qint64 examinee = CurrentExaminee();
-        const QVector<QuestionRef> due = examinee > 0 ? DueQuestions(Records(), GetAppFile(kDataFile), examinee, CurrentCar,
-                                                                     QDateTime::currentDateTime())
-                                                      : QVector<QuestionRef>();
+        QVector<QuestionRef> due;
+        const bool read = ReadRecordQuietly([&] {
+            if (examinee > 0)
+                due = DueQuestions(Records(), GetAppFile(kDataFile), examinee, CurrentCar, QDateTime::currentDateTime());
+        });
+        if (!read) {
+            ShowInfo(kReviewAwayMessage);
+            ShowDueCount();
+            return;
+        }
         StartRun(QuestionListRun(due, true, QStringLiteral("［智能复习］")));
         ShowDueCount();
     } else if (caption == QStringLiteral("全真模拟"))
@@ -107,6 +115,10 @@ void TframStudy::ShowDueCount()
     if (found.isEmpty())
         return;
     const qint64 examinee = CurrentExaminee();
-    const int due = examinee > 0 ? DueCount(Records(), GetAppFile(kDataFile), examinee, m_car, QDateTime::currentDateTime()) : 0;
-    found.first()->setText(0, kReviewEntry + QStringLiteral("（%1题到期）").arg(due));
+    int due = 0;
+    const bool read = ReadRecordQuietly([&] {
+        if (examinee > 0)
+            due = DueCount(Records(), GetAppFile(kDataFile), examinee, m_car, QDateTime::currentDateTime());
+    });
+    found.first()->setText(0, kReviewEntry + (read ? QStringLiteral("（%1题到期）").arg(due) : QStringLiteral("（服务器未连接）")));
 }

@@ -149,7 +149,11 @@ void TfrmReport::Refresh()
         return;
     }
     RunAction([&] {
-        const ReadinessReport r = BuildReadiness(Records(), GetAppFile(kDataFile), examinee, m_car, QDateTime::currentDateTime());
+        ReadinessReport r;
+        if (!ReadRecordQuietly([&] { r = BuildReadiness(Records(), GetAppFile(kDataFile), examinee, m_car, QDateTime::currentDateTime()); })) {
+            lblPass->setText(QStringLiteral("无法连接学校服务器：学习报告要用服务器上的答题记录，请在连接恢复后再试。"));
+            return;
+        }
         lblPass->setText(QStringLiteral("现在参加模拟考试的通过可能：%1（预计得分 %2 分）")
                              .arg(percent(r.pass.passProbability))
                              .arg(std::lround(r.pass.expectedScore)));

@@ -4,6 +4,7 @@
 // computer's data. One throwaway server serves every case.
 #include "app/Forms.h"
 #include "app/FrameFactory.h"
+#include "app/NavBar.h"
 #include "app/ufrmMain.h"
 #include "AHelper/AppSettings.h"
 #include "AHelper/DriverHelper.h"
@@ -14,6 +15,8 @@
 #include "exam/ufrmSubmit.h"
 #include "exam/ufrmTesting.h"
 #include "practice/CardText.h"
+#include "practice/uframStudy.h"
+#include "practice/ufrmReport.h"
 #include "settings/uframSchoolServer.h"
 #include "settings/ufrmSetting.h"
 #include "users/SchoolCourier.h"
@@ -32,6 +35,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -471,6 +475,50 @@ private slots:
         next();
         frmMain->AnswerTest(shownAnswer());
         QTRY_COMPARE(env.dialogs.infos.count(kPracticeAwayMessage), 2);
+        QCOMPARE(env.dialogs.errors, QStringList());
+    }
+
+    void smartReviewSaysTheServerIsAwayWithoutAnError()
+    {
+        TestEnv env;
+        QVERIFY(AppSettings::WriteInt(QStringLiteral("CurrentCar"), 1));
+        QVERIFY(AppSettings::WriteBool(QStringLiteral("ReadTest"), false));
+        CreateForms();
+        frmMain->show();
+        QTRY_VERIFY(!CurrentUserID.isEmpty());
+        logInZhang();
+        auto reviewEntry = [] {
+            frmMain->navBar()->openItem(1);
+            auto *frame = qobject_cast<TframStudy *>(frmMain->navBar()->openFrame());
+            return frame ? frame->tree()->findItems(QStringLiteral("智能复习"), Qt::MatchStartsWith).value(0) : nullptr;
+        };
+        QTreeWidgetItem *entry = reviewEntry();
+        QVERIFY(entry);
+        QCOMPARE(entry->text(0), QStringLiteral("智能复习（0题到期）"));
+
+        QVERIFY(m_server.Stop());
+        frmMain->navBar()->openItem(2);  // another group, then back: the tree shows again
+        entry = reviewEntry();
+        QCOMPARE(entry->text(0), QStringLiteral("智能复习（服务器未连接）"));
+        QVERIFY(schoolCourier->serverAway());
+        qobject_cast<TframStudy *>(frmMain->navBar()->openFrame())->RunEntry(QStringLiteral("智能复习"));
+        QCOMPARE(env.dialogs.infos, QStringList{kReviewAwayMessage});
+        QCOMPARE(env.dialogs.errors, QStringList());
+        // The report says so in place of its figures.
+        ShowReportWindow(1);
+        auto *report = frmMain->findChild<TfrmReport *>();
+        QVERIFY(report && report->isVisible());
+        QVERIFY(FindControl<QLabel>(report, QStringLiteral("lblPass"))->text().startsWith(QStringLiteral("无法连接学校服务器")));
+        QCOMPARE(env.dialogs.errors, QStringList());
+        report->close();
+
+        // Back: the retry finds the server, and the count is read again.
+        QVERIFY(m_server.Resume());
+        schoolCourier->retryTimer()->start(20);
+        QTRY_VERIFY(!schoolCourier->serverAway());
+        schoolCourier->retryTimer()->stop();
+        frmMain->navBar()->openItem(2);
+        QCOMPARE(reviewEntry()->text(0), QStringLiteral("智能复习（0题到期）"));
         QCOMPARE(env.dialogs.errors, QStringList());
     }
 

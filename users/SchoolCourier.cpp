@@ -83,6 +83,21 @@ bool SchoolCourier::IsFavourite(const QString &examineeId, const QString &table,
     return false;
 }
 
+bool SchoolCourier::Read(const std::function<void()> &read)
+{
+    if (CurrentSchoolSession() && serverAway())
+        return false;
+    try {
+        read();
+        return true;
+    } catch (const PgError &e) {
+        if (!e.connectionFault() || !CurrentSchoolSession())
+            throw;
+        noteAway(true);
+        return false;
+    }
+}
+
 void SchoolCourier::SendKept()
 {
     SchoolSession *session = CurrentSchoolSession();

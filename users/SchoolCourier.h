@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QTimer;
 class SchoolSession;
 
@@ -10,6 +12,8 @@ inline const QString kPaperKeptMessage =
     QStringLiteral("学校服务器暂时无法连接，本次成绩已保存在本机，连接恢复后将自动上传。");
 inline const QString kPracticeAwayMessage =
     QStringLiteral("无法连接学校服务器，练习可以继续：答题记录先保存在本机，连接恢复后将自动上传。");
+inline const QString kReviewAwayMessage =
+    QStringLiteral("无法连接学校服务器，智能复习要用服务器上的答题记录，请在连接恢复后再试。其他练习可以继续。");
 inline const QString kFavouriteAwayMessage =
     QStringLiteral("无法连接学校服务器，收藏未能更改，请稍后再试。练习可以继续。");
 
@@ -48,6 +52,11 @@ public:
     bool ToggleFavourite(const QString &examineeId, const QString &table, const QString &id, bool was);
     // IsFavouriteQuestion; false while the server is away.
     bool IsFavourite(const QString &examineeId, const QString &table, const QString &id);
+    // A read from the record in use (the smart review's questions, say).
+    // With a school session whose server is away, known before or found by
+    // this read, it returns false instead of throwing; the caller says so
+    // where the result would have been shown. Other errors are thrown.
+    bool Read(const std::function<void()> &read);
     // Sends what is kept for the current session's server, quietly, now.
     void SendKept();
     // The timer's turn: when something is kept or the server was found
