@@ -58,6 +58,16 @@ private slots:
         QVERIFY(!right->isPlaying());
     }
 
+    // The multimedia library releases a clip it loaded from its own loader
+    // thread and through deleteLater, after the player is gone; the
+    // program's event loop gives it that time, the test's ends at once. Give
+    // it the same, so the leak checker sees only memory still held.
+    void cleanupTestCase()
+    {
+        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void clipsAreFoundWhateverTheCase()
     {
         QCOMPARE(SoundPlayer::ClipFor(0, true), QStringLiteral("Child_Right"));
