@@ -12,6 +12,7 @@
 #include "settings/ufrmSetting.h"
 #include "users/ufrmLogin.h"
 #include "tests/support/Controls.h"
+#include "tests/support/ExamDriver.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestScreens.h"
 
@@ -32,14 +33,12 @@
 
 namespace {
 
+using namespace ExamDriver;
+
 template <typename T>
 T *control(QWidget *window, const char *name)
 {
     return FindControl<T>(window, QLatin1String(name));
-}
-QPushButton *button(QWidget *window, const char *name)
-{
-    return control<QPushButton>(window, name);
 }
 QString text(QWidget *window, const char *name)
 {
@@ -51,14 +50,6 @@ QString spoken(QWidget *widget)
 {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
     return a ? a->text(QAccessible::Name) : QString();
-}
-
-// Opens the notice of a group and presses "确 定".
-void startExam(int car)
-{
-    SelectCar(car);
-    ShowExamNotice();
-    button(frmNotice, "btnStart")->click();
 }
 
 // Makes the exam view of a group yield exactly the rows of a query over
@@ -80,48 +71,6 @@ QString storedScore(TestEnv &env)
 {
     return env.value(QStringLiteral(
         "select Score||'|'||RightCount||'|'||WrongCount||'|'||RightPercent||'|'||UserID||'|'||Car from tb_score"));
-}
-
-// What the bank holds for the question of a card cell.
-QString column(TestEnv &env, int n, const char *name)
-{
-    const CardCell c = ParseCardCell(frmTesting->cellText(n));
-    return env.value(QStringLiteral("select %1 from %2 where id = %3").arg(QLatin1String(name), c.table, c.id));
-}
-
-void selectQuestion(int n)
-{
-    control<QTableWidget>(frmTesting, "sgShow")->setCurrentCell((n - 1) / 10, (n - 1) % 10);
-}
-
-// A wrong answer of the same kind as the correct one.
-QString wrongAnswer(const QString &correct)
-{
-    if (correct == QStringLiteral("对"))
-        return QStringLiteral("错");
-    if (correct == QStringLiteral("错"))
-        return QStringLiteral("对");
-    return correct == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
-}
-
-// Answers question n by its buttons, rightly or wrongly.
-void answer(TestEnv &env, int n, bool right)
-{
-    selectQuestion(n);
-    const QString correct = column(env, n, "Answer");
-    const QString given = right ? correct : wrongAnswer(correct);
-    switch (QuestionKind(column(env, n, "SpecialID"))) {
-    case 3:
-        button(frmTesting, given == QStringLiteral("对") ? "btnRight" : "btnWrong")->click();
-        break;
-    case 1:
-        button(frmTesting, qPrintable(QStringLiteral("btn") + given))->click();
-        break;
-    default:
-        for (const QChar letter : given)
-            button(frmTesting, qPrintable(QStringLiteral("btn") + letter))->click();
-        button(frmTesting, "btnSelectedOK")->click();
-    }
 }
 
 // The keys that answer question n with the given answer.

@@ -23,6 +23,7 @@
 #include "users/SchoolSession.h"
 #include "users/UserStore.h"
 #include "tests/support/Controls.h"
+#include "tests/support/ExamDriver.h"
 #include "tests/support/PgTestServer.h"
 #include "tests/support/TestEnv.h"
 
@@ -67,54 +68,9 @@ int freePort()
     return probe.serverPort();
 }
 
-// ---- The exam window, driven as in its own tests ---------------------------
+// ---- The exam window ---------------------------------------------------------
 
-QPushButton *button(QWidget *window, const char *name)
-{
-    return FindControl<QPushButton>(window, QLatin1String(name));
-}
-
-void startExam(int car)
-{
-    SelectCar(car);
-    ShowExamNotice();
-    button(frmNotice, "btnStart")->click();
-}
-
-// What the bank holds for the question of exam card cell n.
-QString column(TestEnv &env, int n, const char *name)
-{
-    const CardCell c = ParseCardCell(frmTesting->cellText(n));
-    return env.value(QStringLiteral("select %1 from %2 where id = %3").arg(QLatin1String(name), c.table, c.id));
-}
-
-QString wrongAnswer(const QString &correct)
-{
-    if (correct == QStringLiteral("对"))
-        return QStringLiteral("错");
-    if (correct == QStringLiteral("错"))
-        return QStringLiteral("对");
-    return correct == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
-}
-
-void answer(TestEnv &env, int n, bool right)
-{
-    FindControl<QTableWidget>(frmTesting, QStringLiteral("sgShow"))->setCurrentCell((n - 1) / 10, (n - 1) % 10);
-    const QString correct = column(env, n, "Answer");
-    const QString given = right ? correct : wrongAnswer(correct);
-    switch (QuestionKind(column(env, n, "SpecialID"))) {
-    case 3:
-        button(frmTesting, given == QStringLiteral("对") ? "btnRight" : "btnWrong")->click();
-        break;
-    case 1:
-        button(frmTesting, qPrintable(QStringLiteral("btn") + given))->click();
-        break;
-    default:
-        for (const QChar letter : given)
-            button(frmTesting, qPrintable(QStringLiteral("btn") + letter))->click();
-        button(frmTesting, "btnSelectedOK")->click();
-    }
-}
+using namespace ExamDriver;
 
 // A paper of group 1 with two right answers and one wrong one: 2 points.
 void answerAndHandIn(TestEnv &env)
