@@ -8,6 +8,7 @@
 #include "practice/ufrmFavourite.h"
 #include "users/LearnerRecord.h"
 #include "tests/support/Controls.h"
+#include "tests/support/PracticeDriver.h"
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>
@@ -25,6 +26,8 @@
 // favourites run and the smart review entry.
 namespace {
 
+using namespace PracticeDriver;
+
 template <typename T>
 T *mainControl(const char *name)
 {
@@ -32,35 +35,6 @@ T *mainControl(const char *name)
 }
 
 QToolButton *favourite() { return mainControl<QToolButton>("btnFavourite"); }
-
-void startProgram()
-{
-    QVERIFY(AppSettings::WriteInt(QStringLiteral("CurrentCar"), 1));
-    QVERIFY(AppSettings::WriteBool(QStringLiteral("ReadTest"), false));
-    CreateForms();
-    frmMain->show();
-    QTRY_VERIFY(frmMain->questionBox()->title().contains(QStringLiteral("题库共")));
-    QTRY_VERIFY(!CurrentUserID.isEmpty());
-}
-
-TframStudy *openGroup(int car)
-{
-    frmMain->navBar()->openItem(car);
-    return qobject_cast<TframStudy *>(frmMain->navBar()->openFrame());
-}
-
-// Every cell's "table:id", in card order.
-QStringList cardQuestions()
-{
-    auto *card = mainControl<QTableWidget>("sgHide");
-    QStringList list;
-    for (int n = 1; n <= frmMain->testCount(); ++n) {
-        const QTableWidgetItem *item = card->item((n - 1) / 20, (n - 1) % 20);
-        const CardCell c = ParseCardCell(item ? item->text() : QString());
-        list << c.table + QLatin1Char(':') + c.id;
-    }
-    return list;
-}
 
 QString questionText() { return mainControl<QLabel>("lblQuestion")->text(); }
 

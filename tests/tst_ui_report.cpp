@@ -10,6 +10,7 @@
 #include "practice/uframStudy.h"
 #include "practice/ufrmReport.h"
 #include "users/SqliteLearnerRecord.h"
+#include "tests/support/PracticeDriver.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAccessible>
@@ -28,28 +29,14 @@
 
 namespace {
 
+using namespace PracticeDriver;
+
 QStringList rowOf(QTableWidget *t, int row)
 {
     QStringList out;
     for (int c = 0; c < t->columnCount(); ++c)
         out << (t->item(row, c) ? t->item(row, c)->text() : QString());
     return out;
-}
-
-void startProgram()
-{
-    QVERIFY(AppSettings::WriteInt(QStringLiteral("CurrentCar"), 1));
-    QVERIFY(AppSettings::WriteBool(QStringLiteral("ReadTest"), false));
-    CreateForms();
-    frmMain->show();
-    QTRY_VERIFY(frmMain->questionBox()->title().contains(QStringLiteral("题库共")));
-    QTRY_VERIFY(!CurrentUserID.isEmpty());
-}
-
-TframStudy *openGroup(int car)
-{
-    frmMain->navBar()->openItem(car);
-    return qobject_cast<TframStudy *>(frmMain->navBar()->openFrame());
 }
 
 QTreeWidget *openGroupTree(int car)
@@ -65,19 +52,6 @@ TfrmReport *openReport()
     if (reports.size() != 1)
         qFatal("%d report windows", int(reports.size()));
     return reports.first();
-}
-
-// Every card cell's "table:id", in card order.
-QStringList cardQuestions()
-{
-    auto *card = frmMain->findChild<QTableWidget *>(QStringLiteral("sgHide"));
-    QStringList list;
-    for (int n = 1; n <= frmMain->testCount(); ++n) {
-        const QTableWidgetItem *item = card->item((n - 1) / 20, (n - 1) % 20);
-        const CardCell c = ParseCardCell(item ? item->text() : QString());
-        list << c.table + QLatin1Char(':') + c.id;
-    }
-    return list;
 }
 
 // The y values of the chart's series with this name; the x values must count 1, 2, 3 …
