@@ -98,6 +98,19 @@ bool SchoolCourier::Read(const std::function<void()> &read)
     }
 }
 
+OutboxDelivery SchoolCourier::Deliver(SchoolSession &session)
+{
+    const qint64 who = session.IsAdministrator() ? 0 : session.Me().id;
+    const OutboxDelivery papers = SendOutbox(session.Examinees(), m_outbox, session.ServerId(), who);
+    const bool away =
+        papers.serverAway || SendKeptAnswers(session.Connection(), m_outbox, session.ServerId(), who).serverAway;
+    noteAway(away);
+    // The server is back: a new outage is told again.
+    if (!away)
+        m_awayTold = false;
+    return papers;
+}
+
 void SchoolCourier::SendKept()
 {
     SchoolSession *session = CurrentSchoolSession();
@@ -106,18 +119,10 @@ void SchoolCourier::SendKept()
         return;
     m_sending = true;
     struct Done { bool &flag; ~Done() { flag = false; } } done{m_sending};
-    const qint64 who = session->IsAdministrator() ? 0 : session->Me().id;
     try {
-        const OutboxDelivery papers = SendOutbox(session->Examinees(), m_outbox, session->ServerId(), who);
-        const OutboxDelivery answers =
-            papers.serverAway ? papers : SendKeptAnswers(session->Connection(), m_outbox, session->ServerId(), who);
-        if (answers.serverAway) {
-            noteAway(true);
+        const OutboxDelivery papers = Deliver(*session);
+        if (serverAway())
             return;
-        }
-        // The server is back: a new outage is told again.
-        noteAway(false);
-        m_awayTold = false;
         if (const int delivered = papers.sent + papers.storedBefore)
             tellLater(QStringLiteral("学校服务器已恢复连接，本机保存的 %1 份考试成绩已上传。").arg(delivered));
     } catch (const SqlError &) {

@@ -57,6 +57,12 @@ public:
     // this read, it returns false instead of throwing; the caller says so
     // where the result would have been shown. Other errors are thrown.
     bool Read(const std::function<void()> &read);
+    // Sends what is kept for the session's server now: the papers, then, if
+    // the server answered, the practice answers; the examinee's own, or
+    // everybody's for an administrator. Notes whether the server was
+    // reached and returns what became of the papers. Throws SqlError when
+    // the outbox cannot be read.
+    OutboxDelivery Deliver(SchoolSession &session);
     // Sends what is kept for the current session's server, quietly, now.
     void SendKept();
     // The timer's turn: when something is kept or the server was found

@@ -5,7 +5,7 @@
 #include "AHelper/GlobalHelper.h"
 #include "users/UserStore.h"
 #include "AHelper/SchoolSettings.h"
-#include "users/Outbox.h"
+#include "users/SchoolCourier.h"
 #include "users/SchoolSession.h"
 #include "bank/WindowFit.h"
 #include "users/ufrmScoreManage.h"
@@ -203,7 +203,6 @@ void TfrmLogin::loginToSchool(const SchoolSettings &school, const QString &name,
         return;
     }
     const Examinee me = session->Me();
-    const bool administrator = session->IsAdministrator();
     // The previous session closes as this one becomes current.
     SetCurrentSchoolSession(std::move(session));
     CurrentUserID = QString::number(me.id);
@@ -212,14 +211,8 @@ void TfrmLogin::loginToSchool(const SchoolSettings &school, const QString &name,
     CurrentPWD.clear();
     // Papers handed in while the server was away, before the windows show
     // the scores: the examinee's own, or everybody's when the administrator
-    // logs in.
-    // Practice answers kept meanwhile follow, quietly.
-    Outbox outbox;
-    SchoolSession *current = CurrentSchoolSession();
-    const qint64 whose = administrator ? 0 : me.id;
-    const OutboxDelivery papers = SendOutbox(current->Examinees(), outbox, current->ServerId(), whose);
-    if (!papers.serverAway)
-        SendKeptAnswers(current->Connection(), outbox, current->ServerId(), whose);
+    // logs in. Practice answers kept meanwhile follow, quietly.
+    const OutboxDelivery papers = schoolCourier->Deliver(*CurrentSchoolSession());
     const QString note = deliveryNote(papers);
     loggedIn();
     if (!note.isEmpty())
